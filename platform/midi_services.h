@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform_string.h"
+
+// The MIDI services the panel needs: a client with one output port, the list
+// of the system's destinations with their name and offline properties, and
+// sending. Main thread only. Every operation answers a status (0 = success)
+// that the panel never tests; out parameters are left untouched on failure.
+// The program receives no MIDI notifications: it polls.
+
+using OSStatus = std::int32_t;
+using ItemCount = std::uint32_t;
+
+// Opaque 32-bit references; 0 means none.
+using MIDIObjectRef = std::uint32_t;
+using MIDIClientRef = MIDIObjectRef;
+using MIDIPortRef = MIDIObjectRef;
+using MIDIEndpointRef = MIDIObjectRef;
+
+// Host time at which a packet is to be sent; 0 means at once.
+using MIDITimeStamp = std::uint64_t;
+
+enum MIDIPropertyID : std::uint32_t {
+    kMIDIPropertyName = 1,     // string: the destination's name
+    kMIDIPropertyOffline = 2,  // integer: 0 while the destination is online
+};
+
+constexpr OSStatus kMIDIStatusOK = 0;
+constexpr OSStatus kMIDIStatusInvalidObject = -10830;
+constexpr OSStatus kMIDIStatusUnknownProperty = -10835;
+constexpr OSStatus kMIDIStatusNoConnection = -10833;
+
+using MIDINotifyProc = void (*)(const void* notification, void* context);
+
+// One packet list with room for one packet of up to 256 bytes, in the
+// little-endian layout packed to 4 bytes that the MIDI services have always
+// used: 272 bytes in all.
+#pragma pack(push, 4)
+struct MIDIPacket {
+    MIDITimeStamp timeStamp;
+    std::uint16_t length;  // bytes of `data` in use, 0 to 256
+    std::uint8_t data[256];
+};
+
+struct MIDIPacketList {
+    std::uint32_t numPackets;
+    MIDIPacket packet[1];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(MIDIPacket) == 268);
+static_assert(sizeof(MIDIPacketList) == 272);
+static_assert(offsetof(MIDIPacketList, numPackets) == 0);
+static_assert(offsetof(MIDIPacketList, packet) == 4);
+static_assert(offsetof(MIDIPacketList, packet) + offsetof(MIDIPacket, timeStamp) == 4);
+static_assert(offsetof(MIDIPacketList, packet) + offsetof(MIDIPacket, length) == 12);
+static_assert(offsetof(MIDIPacketList, packet) + offsetof(MIDIPacket, data) == 14);
+static_assert(offsetof(MIDIPacketList, packet) + offsetof(MIDIPacket, data) + 256 == 270);
+
+// Creates a client named `name` (UTF-8) and writes it to `out_client`.
+OSStatus MIDIClientCreate(const char* name, MIDINotifyProc notify, void* context, MIDIClientRef* out_client);
+
+// Creates an output port named `name` on `client` and writes it to `out_port`.
+OSStatus MIDIOutputPortCreate(MIDIClientRef client, const char* name, MIDIPortRef* out_port);
+
+// The number of destinations present now.
+ItemCount MIDIGetNumberOfDestinations();
+
+// The destination at `index` (0 to count - 1) of the list as it is now, or 0.
+MIDIEndpointRef MIDIGetDestination(ItemCount index);
+
+// Writes a new string, which the caller releases with platform::string_release.
+OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID property, StringRef* out_string);
+
+OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID property, std::int32_t* out_value);
+
+// Sends the packets of `list` to `destination` at once, in call order. Reads
+// no more than sizeof(MIDIPacketList) bytes of the list: packets that would
+// reach past it are not sent.
+OSStatus MIDISend(MIDIPortRef port, MIDIEndpointRef destination, const MIDIPacketList* list);
+
+// Ends the client and the ports created on it.
+OSStatus MIDIClientDispose(MIDIClientRef client);
