@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/midi_services.h"
+
+// The in-memory MIDI system: a world of destinations that a test sets up and
+// changes, which records every client, port and send. Deterministic and
+// single-threaded. References are never reused within a world.
+
+namespace memory {
+
+struct SentPacketList {
+    MIDIPortRef port;
+    MIDIEndpointRef destination;
+    MIDIPacketList list;  // a copy of the whole 272 bytes handed to MIDISend
+};
+
+struct MidiCounters {
+    int clients_created = 0;
+    int clients_disposed = 0;
+    int ports_created = 0;
+    int destination_counts = 0;  // calls of MIDIGetNumberOfDestinations
+    int destination_fetches = 0;  // calls of MIDIGetDestination
+    int string_property_reads = 0;
+    int integer_property_reads = 0;
+    int sends = 0;
+};
+
+// An empty world: no destinations, no clients, counters at zero, recording on.
+void midi_reset();
+
+// Appends a destination to the list and answers its reference.
+MIDIEndpointRef midi_add_destination(std::string_view name);
+void midi_rename_destination(MIDIEndpointRef destination, std::string_view name);
+// An offline destination stays listed and reads offline 1.
+void midi_set_offline(MIDIEndpointRef destination, bool offline);
+// A removed destination leaves the list; reading its properties fails.
+void midi_remove_destination(MIDIEndpointRef destination);
+// Reading an unreadable name fails and yields no string.
+void midi_set_name_unreadable(MIDIEndpointRef destination, bool unreadable);
+// Replaces what MIDIGetDestination answers: given the index and the listed
+// destination there (0 past the end), the function's result is answered.
+// An empty function restores the plain lookup.
+void midi_set_destination_lookup(std::function<MIDIEndpointRef(ItemCount index, MIDIEndpointRef listed)> lookup);
+
+// The next client or port creations fail and write nothing.
+void midi_fail_client_create(bool fail);
+void midi_fail_port_create(bool fail);
+
+// With recording off, sends are counted only (for benchmarks).
+void midi_set_recording(bool recording);
+// Every send since the reset or the last clear, in call order. Room for 4096
+// is reserved, so recording allocates nothing below that.
+const std::vector<SentPacketList>& midi_sent();
+void midi_clear_sent();
+// The sends as text, one "B0 0C 01" per packet list: the bytes of its first
+// packet in upper-case hex.
+std::vector<std::string> midi_sent_messages();
+
+const MidiCounters& midi_counters();
+std::vector<MIDIClientRef> midi_disposed_clients();
+bool midi_client_alive(MIDIClientRef client);
+std::string midi_client_name(MIDIClientRef client);
+std::string midi_port_name(MIDIPortRef port);
+MIDIClientRef midi_port_client(MIDIPortRef port);
+
+}  // namespace memory

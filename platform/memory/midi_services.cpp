@@ -1,0 +1,215 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/memory/memory_midi.h"
+
+namespace memory {
+namespace {
+
+struct Destination {
+    MIDIEndpointRef ref;
+    std::string name;
+    bool offline = false;
+    bool removed = false;
+    bool name_unreadable = false;
+};
+
+struct Client {
+    std::string name;
+    bool alive = true;
+};
+
+struct Port {
+    MIDIClientRef client;
+    std::string name;
+};
+
+struct World {
+    MIDIObjectRef next_ref = 1;
+    std::vector<Destination> destinations;  // listed and removed, in order added
+    std::map<MIDIClientRef, Client> clients;
+    std::map<MIDIPortRef, Port> ports;
+    std::vector<MIDIClientRef> disposed;
+    std::function<MIDIEndpointRef(ItemCount, MIDIEndpointRef)> lookup;
+    bool fail_client_create = false;
+    bool fail_port_create = false;
+    bool recording = true;
+    std::vector<SentPacketList> sent;
+    MidiCounters counters;
+
+    World() { sent.reserve(4096); }
+};
+
+World& world() {
+    static World instance;
+    return instance;
+}
+
+Destination* find(MIDIObjectRef ref) {
+    for (auto& destination : world().destinations) {
+        if (destination.ref == ref) return &destination;
+    }
+    return nullptr;
+}
+
+MIDIEndpointRef listed_at(ItemCount index) {
+    ItemCount position = 0;
+    for (const auto& destination : world().destinations) {
+        if (destination.removed) continue;
+        if (position == index) return destination.ref;
+        ++position;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void midi_reset() { world() = World{}; }
+
+MIDIEndpointRef midi_add_destination(std::string_view name) {
+    const MIDIEndpointRef ref = world().next_ref++;
+    world().destinations.push_back(Destination{ref, std::string(name)});
+    return ref;
+}
+
+void midi_rename_destination(MIDIEndpointRef destination, std::string_view name) {
+    if (auto* d = find(destination)) d->name = name;
+}
+
+void midi_set_offline(MIDIEndpointRef destination, bool offline) {
+    if (auto* d = find(destination)) d->offline = offline;
+}
+
+void midi_remove_destination(MIDIEndpointRef destination) {
+    if (auto* d = find(destination)) d->removed = true;
+}
+
+void midi_set_name_unreadable(MIDIEndpointRef destination, bool unreadable) {
+    if (auto* d = find(destination)) d->name_unreadable = unreadable;
+}
+
+void midi_set_destination_lookup(std::function<MIDIEndpointRef(ItemCount, MIDIEndpointRef)> lookup) {
+    world().lookup = std::move(lookup);
+}
+
+void midi_fail_client_create(bool fail) { world().fail_client_create = fail; }
+void midi_fail_port_create(bool fail) { world().fail_port_create = fail; }
+void midi_set_recording(bool recording) { world().recording = recording; }
+const std::vector<SentPacketList>& midi_sent() { return world().sent; }
+void midi_clear_sent() { world().sent.clear(); }
+
+std::vector<std::string> midi_sent_messages() {
+    std::vector<std::string> messages;
+    for (const auto& sent : world().sent) {
+        std::string text;
+        const MIDIPacket& packet = sent.list.packet[0];
+        const std::size_t length = std::min<std::size_t>(packet.length, sizeof packet.data);
+        for (std::size_t i = 0; i < length; ++i) {
+            char byte[4];
+            std::snprintf(byte, sizeof byte, i == 0 ? "%02X" : " %02X", packet.data[i]);
+            text += byte;
+        }
+        messages.push_back(text);
+    }
+    return messages;
+}
+
+const MidiCounters& midi_counters() { return world().counters; }
+std::vector<MIDIClientRef> midi_disposed_clients() { return world().disposed; }
+
+bool midi_client_alive(MIDIClientRef client) {
+    const auto it = world().clients.find(client);
+    return it != world().clients.end() && it->second.alive;
+}
+
+std::string midi_client_name(MIDIClientRef client) {
+    const auto it = world().clients.find(client);
+    return it == world().clients.end() ? std::string() : it->second.name;
+}
+
+std::string midi_port_name(MIDIPortRef port) {
+    const auto it = world().ports.find(port);
+    return it == world().ports.end() ? std::string() : it->second.name;
+}
+
+MIDIClientRef midi_port_client(MIDIPortRef port) {
+    const auto it = world().ports.find(port);
+    return it == world().ports.end() ? 0 : it->second.client;
+}
+
+}  // namespace memory
+
+using memory::world;
+
+OSStatus MIDIClientCreate(const char* name, MIDINotifyProc, void*, MIDIClientRef* out_client) {
+    if (out_client == nullptr || world().fail_client_create) return kMIDIStatusInvalidObject;
+    const MIDIClientRef ref = world().next_ref++;
+    world().clients[ref] = memory::Client{name == nullptr ? "" : name};
+    ++world().counters.clients_created;
+    *out_client = ref;
+    return kMIDIStatusOK;
+}
+
+OSStatus MIDIOutputPortCreate(MIDIClientRef client, const char* name, MIDIPortRef* out_port) {
+    if (out_port == nullptr || world().fail_port_create || !memory::midi_client_alive(client)) {
+        return kMIDIStatusInvalidObject;
+    }
+    const MIDIPortRef ref = world().next_ref++;
+    world().ports[ref] = memory::Port{client, name == nullptr ? "" : name};
+    ++world().counters.ports_created;
+    *out_port = ref;
+    return kMIDIStatusOK;
+}
+
+ItemCount MIDIGetNumberOfDestinations() {
+    ++world().counters.destination_counts;
+    ItemCount count = 0;
+    for (const auto& destination : world().destinations) count += destination.removed ? 0 : 1;
+    return count;
+}
+
+MIDIEndpointRef MIDIGetDestination(ItemCount index) {
+    ++world().counters.destination_fetches;
+    const MIDIEndpointRef listed = memory::listed_at(index);
+    return world().lookup ? world().lookup(index, listed) : listed;
+}
+
+OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID property, StringRef* out_string) {
+    ++world().counters.string_property_reads;
+    const auto* destination = memory::find(object);
+    if (destination == nullptr || destination->removed || out_string == nullptr) return kMIDIStatusInvalidObject;
+    if (property != kMIDIPropertyName || destination->name_unreadable) return kMIDIStatusUnknownProperty;
+    *out_string = platform::string_create_utf8(destination->name.data(), destination->name.size());
+    return kMIDIStatusOK;
+}
+
+OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID property, std::int32_t* out_value) {
+    ++world().counters.integer_property_reads;
+    const auto* destination = memory::find(object);
+    if (destination == nullptr || destination->removed || out_value == nullptr) return kMIDIStatusInvalidObject;
+    if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
+    *out_value = destination->offline ? 1 : 0;
+    return kMIDIStatusOK;
+}
+
+OSStatus MIDISend(MIDIPortRef port, MIDIEndpointRef destination, const MIDIPacketList* list) {
+    ++world().counters.sends;
+    if (list == nullptr) return kMIDIStatusInvalidObject;
+    if (world().recording) {
+        memory::SentPacketList sent{port, destination, {}};
+        std::memcpy(&sent.list, list, sizeof(MIDIPacketList));
+        world().sent.push_back(sent);
+    }
+    return destination == 0 ? kMIDIStatusInvalidObject : kMIDIStatusOK;
+}
+
+OSStatus MIDIClientDispose(MIDIClientRef client) {
+    auto it = world().clients.find(client);
+    if (it == world().clients.end() || !it->second.alive) return kMIDIStatusInvalidObject;
+    it->second.alive = false;
+    ++world().counters.clients_disposed;
+    world().disposed.push_back(client);
+    return kMIDIStatusOK;
+}
