@@ -45,9 +45,13 @@ TEST_F(MidiLinkTest, EveryMessageIsAOnePacketListOfItsOwn) {
         const auto& sent = memory::midi_sent()[i];
         EXPECT_EQ(sent.port, link.port);
         EXPECT_EQ(sent.destination, device);
-        EXPECT_EQ(sent.list.numPackets, 1u);
-        EXPECT_EQ(sent.list.packet[0].timeStamp, 0u);
-        EXPECT_EQ(sent.list.packet[0].length, 3u);
+        // Packed fields are read into locals: a reference to one would be misaligned.
+        const std::uint32_t packets = sent.list.numPackets;
+        const MIDITimeStamp time_stamp = sent.list.packet[0].timeStamp;
+        const std::uint16_t length = sent.list.packet[0].length;
+        EXPECT_EQ(packets, 1u);
+        EXPECT_EQ(time_stamp, 0u);
+        EXPECT_EQ(length, 3u);
         EXPECT_EQ(sent.list.packet[0].data[0], 0xB0);
         EXPECT_EQ(sent.list.packet[0].data[1], 0x0C);
         EXPECT_EQ(sent.list.packet[0].data[2], values[i]);
