@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "framework/settings_store.h"
 #include "framework/widget_dialog.h"
@@ -9,7 +11,18 @@
 
 namespace {
 
-std::int32_t truncate(float value) { return static_cast<std::int32_t>(value); }
+// Truncates toward zero; a value beyond the 32-bit range (a window placed at
+// an extreme saved position) saturates, and NaN reads 0.
+std::int32_t truncate(float value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<float>(std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (value >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(value);
+}
 
 // The visible frame of the screen that holds the window; of the main screen
 // for a window without one; 0 x 0 when there is no screen at all.
@@ -41,8 +54,10 @@ bool WidgetDialog::place_window(int width, int height) {
     platform::window_set_content_size(window, {static_cast<float>(width), static_cast<float>(height)});
     const std::int32_t visible_height = truncate(visible_size(window).height);
     const std::int32_t host_height = truncate(platform::view_bounds(host).size.height);
-    platform::window_set_frame_origin(window,
-                                      {static_cast<float>(x), static_cast<float>(visible_height - y - host_height)});
+    // In 64 bits: any saved "y" is accepted, and 32 bits would overflow for
+    // one near the bottom of the range.
+    const std::int64_t origin_y = std::int64_t{visible_height} - y - host_height;
+    platform::window_set_frame_origin(window, {static_cast<float>(x), static_cast<float>(origin_y)});
     synchronize_settings();
     return true;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -111,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"background_size_replaces_the_request", {960, 778}, {}, {}, {368, 136},
                       FloatSize{300.7f, 150.2f}, {300, 150}, {330, 314}},
         PlacementCase{"background_with_a_zero_side_leaves_the_request", {960, 778}, {}, {}, {368, 136},
-                      FloatSize{300.7f, 0.4f}, {368, 136}, {296, 321}}),
+                      FloatSize{300.7f, 0.4f}, {368, 136}, {296, 321}},
+        // 778 - (-2147483648) - 200 does not fit 32 bits; the origin is the
+        // true difference as a float.
+        PlacementCase{"extreme_saved_position", {960, 778}, std::numeric_limits<std::int32_t>::max(),
+                      std::numeric_limits<std::int32_t>::min(), {400, 200}, {}, {400, 200},
+                      {static_cast<float>(2147483647.0), static_cast<float>(2147484226.0)}}),
     [](const testing::TestParamInfo<PlacementCase>& case_info) { return std::string(case_info.param.name); });
 
 class WindowGeometryTest : public testing::Test {
@@ -183,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"wholly_left_of_the_screen", {-400.0f, 100.0f}, {}, {}},
                     CloseCase{"wholly_above_the_visible_frame", {100.0f, 778.0f}, {}, {}},
                     CloseCase{"fractional_y_truncates", {100.0f, 100.6f}, 100, 477},
-                    CloseCase{"past_the_right_and_bottom_edges", {2000.0f, -300.0f}, 2000, 878}),
+                    CloseCase{"past_the_right_and_bottom_edges", {2000.0f, -300.0f}, 2000, 878},
+                    CloseCase{"beyond_the_32_bit_range_saturates", {3.0e9f, 100.0f},
+                              std::numeric_limits<std::int32_t>::max(), 478}),
     [](const testing::TestParamInfo<CloseCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(WindowGeometryTest, APositionSavedAtClosingIsRestoredByTheNextPlacement) {
