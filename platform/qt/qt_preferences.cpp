@@ -67,6 +67,7 @@ bool QtPreferences::synchronize() {
 bool QtPreferences::replace_file() {
     QList<QPair<QString, std::int32_t>> kept;
     for (const QString& key : settings_->allKeys()) {
+        if (key.isEmpty()) continue;  // a garbled line's
         if (const auto value = whole_number(settings_->value(key))) kept.append({key, *value});
     }
     settings_.reset();
