@@ -140,8 +140,8 @@ void PreferencesTest::unusable_files_read_as_absent_and_are_replaced_data() {
     QTest::addColumn<bool>("mix_kept");  // the file's one good value survives
     QTest::newRow("missing") << FileState::missing << QByteArray() << false;
     QTest::newRow("empty") << FileState::holds_contents << QByteArray() << false;
-    QTest::newRow("garbled bytes") << FileState::holds_contents
-                                   << QByteArray("\xff\xfe[Gen\x00\x01=\n==\x80x\n[\n", 19) << false;
+    static constexpr char garbled[] = "\xff\xfe[Gen\x00\x01=\n==\x80x\n[\n";
+    QTest::newRow("garbled bytes") << FileState::holds_contents << QByteArray(garbled, sizeof garbled - 1) << false;
     QTest::newRow("beyond 32 bits") << FileState::holds_contents << QByteArray("[General]\nx=5000000000\nmix=12\n")
                                     << true;
     QTest::newRow("trailing letters") << FileState::holds_contents << QByteArray("[General]\nx=12abc\nmix=12\n")
