@@ -15,6 +15,7 @@
 #   --env NAME=VALUE     exported to the guest scripts (repeatable)
 #   --timeout SECONDS    limit for the whole boot (default 600)
 #   --memory MB          guest memory (default 1024)
+#   --cpus N             guest processors (default 1)
 #
 # Each script runs in order as a shell script with /bin on PATH; it passes
 # when it exits 0. The guest prints "RIFFTAP-VM PASS name" or
@@ -24,7 +25,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work="" kernel_dir="" timeout_s=600 memory_mb=1024
+work="" kernel_dir="" timeout_s=600 memory_mb=1024 cpus=1
 programs=() files=() early_tests=() tests=() guest_env=()
 
 fail() {
@@ -43,6 +44,7 @@ while [ $# -gt 0 ]; do
     --env) guest_env+=("$2"); shift 2 ;;
     --timeout) timeout_s=$2; shift 2 ;;
     --memory) memory_mb=$2; shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
     *) fail "unknown argument: $1 (see the usage at the top of $0)" ;;
   esac
 done
@@ -182,15 +184,15 @@ chmod +x "$root/init"
 (cd "$root" && find . -print0 | cpio --null -o -H newc --quiet) >"$work/initramfs.cpio"
 
 # A stock kernel boots under KVM only where the CPU offers vmx or svm.
-accel=(-accel tcg -cpu max)
+accel=(-accel tcg,thread=multi -cpu max)
 if grep -qw -e vmx -e svm /proc/cpuinfo && [ -w /dev/kvm ]; then
   accel=(-accel kvm -cpu host)
 fi
 
 console=$work/console.log
-echo "Booting $vmlinuz (${accel[1]}), limit ${timeout_s} s"
+echo "Booting $vmlinuz (${accel[1]%%,*}, $cpus cpu), limit ${timeout_s} s"
 set +e
-timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 "${accel[@]}" -m "$memory_mb" -smp 1 \
+timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 "${accel[@]}" -m "$memory_mb" -smp "$cpus" \
   -nic none -display none -monitor none -serial stdio -no-reboot \
   -kernel "$vmlinuz" -initrd "$work/initramfs.cpio" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1" </dev/null 2>&1 | tr -d '\r' | tee "$console"
