@@ -27,6 +27,28 @@
 
 extern char** environ;
 
+// Every heap allocation of the process, alsa-lib's included, is counted.
+namespace {
+std::size_t g_allocations = 0;
+}  // namespace
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* malloc(std::size_t size) noexcept {
+    ++g_allocations;
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    ++g_allocations;
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, std::size_t size) noexcept {
+    ++g_allocations;
+    return __libc_realloc(block, size);
+}
+}
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -34,6 +56,10 @@ using Bytes = std::vector<unsigned char>;
 constexpr const char* kDeviceName = "Velmorant RiffTap Pro";
 constexpr int kPatienceMs = 10000;  // for a child that should answer at once
 constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+const Bytes kDown{0xB0, 0x0C, 0x00};
+const Bytes kUp{0xB0, 0x0C, 0x01};
+const Bytes kRingOff{0xB0, 0x0C, 0x02};
+const Bytes kRingOn{0xB0, 0x0C, 0x03};
 
 bool sequencer_present() { return access("/dev/snd/seq", F_OK) == 0; }
 
@@ -333,6 +359,36 @@ TEST_F(Backend, ResynchronisationReachesTheDevice) {
     EXPECT_EQ(emulator.next_line(), "level 12 ring on");
 }
 
+TEST_F(Backend, PollingAndSendingAllocateNothing) {
+    Emulator emulator;
+    const MIDIEndpointRef device = find_destination(kDeviceName);
+    ASSERT_NE(device, 0u);
+    const MIDIPacketList down = one_message(kDown);
+    const MIDIPacketList up = one_message(kUp);
+    const MIDIPacketList ring = one_message(kRingOn);
+    // A tick of the panel's poll, without the names, which are new strings.
+    std::int32_t offline = -1;
+    const auto tick = [&] {
+        const ItemCount count = MIDIGetNumberOfDestinations();
+        for (ItemCount i = 0; i < count; ++i) MIDIGetDestination(i);
+        MIDIObjectGetIntegerProperty(device, kMIDIPropertyOffline, &offline);
+    };
+    tick();
+    MIDISend(port_, device, &ring);
+
+    const std::size_t before = g_allocations;
+    for (int i = 0; i < 3; ++i) tick();
+    for (int i = 0; i < 32; ++i) MIDISend(port_, device, &down);
+    for (int i = 0; i < 32; ++i) MIDISend(port_, device, &up);
+    MIDISend(port_, device, &ring);
+    const std::size_t allocations = g_allocations - before;
+
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(offline, 0);
+    EXPECT_EQ(emulator.next_line(), "level 0 ring on");
+    EXPECT_EQ(emulator.next_line(), "level 1 ring on") << "the messages reached the device";
+}
+
 TEST_F(Backend, DestinationGoesOfflineWhenTheDeviceLeaves) {
     Emulator emulator;
     const MIDIEndpointRef device = find_destination(kDeviceName);
@@ -496,10 +552,6 @@ struct ProtocolCase {
     std::vector<std::string> lines;
 };
 
-const Bytes kDown{0xB0, 0x0C, 0x00};
-const Bytes kUp{0xB0, 0x0C, 0x01};
-const Bytes kRingOff{0xB0, 0x0C, 0x02};
-const Bytes kRingOn{0xB0, 0x0C, 0x03};
 
 template <typename T>
 std::vector<T> concat(std::vector<T> first, const std::vector<T>& second) {
