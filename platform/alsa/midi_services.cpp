@@ -195,10 +195,13 @@ OSStatus MIDIClientCreate(const char* name, MIDINotifyProc, void*, MIDIClientRef
     if (opened < 0) return kStatusServerStartError;
 
     client.id = snd_seq_client_id(client.seq);
+    const bool named = snd_seq_set_client_name(client.seq, name) >= 0;
+    // Our own port for the announcements: writable (the kernel delivers only
+    // to writable ports) but not exported, so that no one lists it.
     const int announce_port = snd_seq_create_simple_port(client.seq, "Announcements",
                                                          SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
                                                          SND_SEQ_PORT_TYPE_APPLICATION);
-    if (client.id < 0 || snd_seq_set_client_name(client.seq, name) < 0 || announce_port < 0 ||
+    if (client.id < 0 || !named || announce_port < 0 ||
         snd_seq_connect_from(client.seq, announce_port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0 ||
         snd_midi_event_new(256, &client.encoder) < 0 || snd_seq_client_info_malloc(&client.client_info) < 0 ||
         snd_seq_port_info_malloc(&client.port_info) < 0) {

@@ -15,10 +15,10 @@ done
 
 # linux-image-amd64 depends on the current ABI's image, linux-image-6.1.0-N-amd64.
 package=$(apt-cache depends linux-image-amd64 2>/dev/null |
-  sed -n 's/^ *Depends: \(linux-image-6\.1\.0-[0-9]*-amd64\)$/\1/p' | head -n 1)
+  sed -n 's/^ *Depends: \(linux-image-6\.1\.0-[0-9]*-amd64\)$/\1/p' | head -n 1 || true)
 if [ -z "$package" ]; then
   package=$(apt-cache search --names-only '^linux-image-6\.1\.0-[0-9]+-amd64$' 2>/dev/null |
-    awk '{print $1}' | sort -V | tail -n 1)
+    awk '{print $1}' | sort -V | tail -n 1 || true)
 fi
 if [ -z "$package" ]; then
   echo "fetch_kernel: apt knows no linux-image-6.1.0-*-amd64 package: run apt-get update" >&2
