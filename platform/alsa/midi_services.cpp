@@ -42,8 +42,10 @@ struct Client {
 
 // Generations of the sequencer's addresses (client 0..255, port 0..255). An
 // address's generation is the sum of its port's, its client's and the epoch,
-// so that a port's end, its client's end (which the kernel announces without
-// announcing the ports) and a lost announcement each change it.
+// so that the end of the port, the end of its client (a closing client's
+// ports are announced too; either announcement is enough) and a lost
+// announcement each change it. 15 bits: an address reused 32768 times in one
+// poll period would read as its first incarnation.
 struct Generations {
     std::uint16_t port[256][256];
     std::uint16_t client[256];
@@ -183,7 +185,7 @@ OSStatus MIDIClientCreate(const char* name, MIDINotifyProc, void*, MIDIClientRef
     if (free_slot == nullptr) return kStatusNoResources;
     // With no live client nobody read the announcements: references made
     // before may name ports that have ended since.
-    const bool was_alone = first_live_client() == nullptr;
+    const bool no_client_was_live = first_live_client() == nullptr;
 
     // alsa-lib prints a line when /dev/snd/seq is missing; the failure is
     // reported by the status instead.
@@ -208,7 +210,7 @@ OSStatus MIDIClientCreate(const char* name, MIDINotifyProc, void*, MIDIClientRef
         release(client);
         return kStatusServerStartError;
     }
-    if (was_alone) bump(g_generations.epoch);
+    if (no_client_was_live) bump(g_generations.epoch);
 
     client.serial = g_next_serial++;
     *free_slot = client;

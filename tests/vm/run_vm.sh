@@ -96,8 +96,8 @@ for program in "${programs[@]}"; do
   cp -L "$program" "$root/bin/"
   copy_libraries "$program"
 done
-for spec in "${files[@]}"; do
-  src=${spec%%=*} dest=${spec#*=}
+for entry in "${files[@]}"; do
+  src=${entry%%=*} dest=${entry#*=}
   [ -e "$src" ] || fail "file to copy is missing: $src"
   mkdir -p "$(dirname "$root$dest")"
   cp -rL "$src" "$root$dest"
