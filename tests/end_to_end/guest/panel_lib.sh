@@ -1,0 +1,150 @@
+# Shared by the panel's guest scripts (sourced, busybox sh): the panel and the
+# emulator as background processes of the script, their output in files of
+# the script's own folder, and waiting on that output with deadlines.
+# Each script sets `work` (an empty folder) before sourcing this file.
+
+emulator_name="Velmorant RiffTap Pro"
+panel_pid="" emulator_pid=""
+mkdir -p "$work"
+cd "$work" || exit 1
+export XDG_CONFIG_HOME="$work/config"
+conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
+
+# Milliseconds since boot, without a process (/proc/uptime counts hundredths).
+now_ms() {
+  read -r _up _idle </proc/uptime
+  _hundredths=${_up#*.}
+  _hundredths=${_hundredths#0}
+  echo $((${_up%.*} * 1000 + _hundredths * 10))
+}
+
+# Ends what the script started, then fails it.
+fail() {
+  echo "FAIL: $*"
+  for _pid in $emulator_pid $panel_pid; do kill -KILL "$_pid" 2>/dev/null; done
+  exit 1
+}
+
+# wait_for FILE EXTENDED-REGEX MS: true as soon as a line of FILE matches,
+# false once MS milliseconds have passed without one.
+wait_for() {
+  _deadline=$(($(now_ms) + $3))
+  until grep -qE "$2" "$1" 2>/dev/null; do
+    [ "$(now_ms)" -lt "$_deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+# wait_for_count FILE EXTENDED-REGEX COUNT MS: like wait_for, for COUNT lines.
+wait_for_count() {
+  _deadline=$(($(now_ms) + $4))
+  until [ "$(grep -cE "$2" "$1" 2>/dev/null)" -ge "$3" ]; do
+    [ "$(now_ms)" -lt "$_deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+# write_settings MIX RING: the panel's settings file, as a user's last session left it.
+write_settings() {
+  mkdir -p "${conf%/*}"
+  printf '[General]\nmix=%s\nring=%s\n' "$1" "$2" >"$conf"
+}
+
+# setting KEY: the value saved in the settings file, empty when absent.
+setting() {
+  sed -n "s/^$1=//p" "$conf" 2>/dev/null
+}
+
+is_integer() {
+  case $1 in '' | - | *[!0-9-]* | ?*-*) return 1 ;; esac
+}
+
+# start_panel: the real panel (QT_QPA_PLATFORM comes from the harness); true
+# once its sequencer client exists.
+start_panel() {
+  rifftap-panel >panel.log 2>&1 &
+  panel_pid=$!
+  if ! wait_for /proc/asound/seq/clients '"BrixMidi"' 60000; then
+    cat panel.log
+    fail "the panel did not open its sequencer client within 60 s"
+  fi
+}
+
+panel_alive() {
+  kill -0 "$panel_pid" 2>/dev/null
+}
+
+# stop_panel SIGNAL: sends SIGNAL and sets panel_status to the exit status;
+# fails when the panel is still running 30 s later.
+stop_panel() {
+  kill "-$1" "$panel_pid"
+  _deadline=$(($(now_ms) + 30000))
+  while panel_alive; do
+    if [ "$(now_ms)" -ge "$_deadline" ]; then
+      fail "the panel still runs 30 s after SIG$1"
+    fi
+    sleep 0.05
+  done
+  wait "$panel_pid"
+  panel_status=$?
+  panel_pid=""
+}
+
+# start_emulator NAME: rifftap-emulator --raw with its output in NAME.out;
+# sets emulator_started (ms, before the process starts) and
+# emulator_address once its port exists.
+start_emulator() {
+  emulator_started=$(now_ms)
+  rifftap-emulator --raw >"$1.out" 2>"$1.err" &
+  emulator_pid=$!
+  wait_for "$1.err" ' at [0-9]+:[0-9]+$' 10000 || fail "the emulator did not register: $(cat "$1.err")"
+  emulator_address=$(sed -n 's/.* at //p' "$1.err")
+}
+
+# stop_emulator: SIGTERM, and waits for its exit so that its output is complete.
+stop_emulator() {
+  [ -n "$emulator_pid" ] || return 0
+  kill -TERM "$emulator_pid" 2>/dev/null
+  wait "$emulator_pid"
+  emulator_pid=""
+}
+
+# expect_resync MIX RING: the messages of a full resynchronisation to level
+# MIX with the ring RING (1 on, 0 off), in the emulator's raw lines.
+expect_resync() {
+  _i=0
+  while [ $_i -lt 32 ]; do echo 'raw B0 0C 00'; _i=$((_i + 1)); done
+  _i=0
+  while [ $_i -lt "$1" ]; do echo 'raw B0 0C 01'; _i=$((_i + 1)); done
+  if [ "$2" = 1 ]; then echo 'raw B0 0C 03'; else echo 'raw B0 0C 02'; fi
+}
+
+# state_line MIX RING: what the emulator prints once it is at that state.
+state_line() {
+  if [ "$2" = 1 ]; then echo "level $1 ring on"; else echo "level $1 ring off"; fi
+}
+
+# check_received NAME EXPECTED: the raw lines of NAME.out are exactly the
+# file EXPECTED; prints both otherwise and fails.
+check_received() {
+  grep '^raw' "$1.out" >"$1.raw"
+  if ! cmp -s "$1.raw" "$2"; then
+    echo "expected:"; uniq -c "$2"
+    echo "received:"; uniq -c "$1.raw"
+    fail "$3"
+  fi
+}
+
+# wait_for_resync NAME MIX RING MS: true once the emulator NAME has received
+# every message of a full resynchronisation (32 + MIX + 1), within MS of its
+# start; sets resync_ms to the time since its start.
+wait_for_resync() {
+  wait_for_count "$1.out" '^raw' $((32 + $2 + 1)) "$4" || return 1
+  resync_ms=$(($(now_ms) - emulator_started))
+}
+
+# check_state NAME MIX RING: the emulator's last state line is MIX and RING.
+check_state() {
+  _last=$(grep -v '^raw' "$1.out" | tail -n 1)
+  [ "$_last" = "$(state_line "$2" "$3")" ] || fail "$1: the emulator ends at \"$_last\", not \"$(state_line "$2" "$3")\""
+}

@@ -1,0 +1,30 @@
+#!/bin/sh
+# The real panel (offscreen) started without the device: it keeps running
+# and polling, resynchronises the emulator when it appears, and SIGINT saves
+# the values like SIGTERM.
+work=/tmp/panel_no_device
+. /tests/lib/panel_lib.sh
+
+write_settings 5 0
+expect_resync 5 0 >expected
+
+start_panel
+sleep 1.2
+panel_alive || { cat panel.log; fail "the panel exited without the device"; }
+
+start_emulator late
+if ! wait_for_resync late 5 0 1000; then
+  wait_for_resync late 5 0 10000 && fail "full resynchronisation after $resync_ms ms, more than a second"
+  fail "no full resynchronisation within 10 s of the device appearing"
+fi
+sleep 1.2
+check_received late expected "the resynchronisation when the device appeared"
+check_state late 5 0
+echo "device appeared after the window opened: level 5 ring off $resync_ms ms after the emulator started"
+
+stop_panel INT
+[ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGINT"; }
+[ "$(setting mix)" = 5 ] && [ "$(setting ring)" = 0 ] && is_integer "$(setting x)" && is_integer "$(setting y)" ||
+  { cat "$conf"; fail "SIGINT did not save mix=5 ring=0 and the position"; }
+echo "SIGINT: exit 0, saved mix=5 ring=0 x=$(setting x) y=$(setting y)"
+stop_emulator
