@@ -152,6 +152,7 @@ private slots:
     void window_frame_reads_back_in_system_coordinates();
     void screens_and_visible_frame();
     void mouse_locations_are_bottom_up();
+    void mouse_moved_events_reach_every_view();
     void images_draw_bottom_up_into_the_focused_view();
     void delegate_hears_the_window_close();
     void first_responder_takes_the_keyboard_focus();
@@ -437,6 +438,17 @@ void WindowServicesTest::mouse_locations_are_bottom_up() {
     QCOMPARE(panel.host->click_in_window.y, static_cast<float>(panel.window.height() - (40 + host_in_window.y())));
     QCOMPARE(panel.host->click_in_view.x, 30.0f);
     QCOMPARE(panel.host->click_in_view.y, static_cast<float>(panel.host->height() - 40));
+}
+
+void WindowServicesTest::mouse_moved_events_reach_every_view() {
+    Panel panel;
+    for (const bool accepts : {true, false}) {
+        window_set_accepts_mouse_moved_events(window_ref(&panel.window), accepts);
+        for (const QWidget* view : {static_cast<QWidget*>(&panel.window), static_cast<QWidget*>(panel.host),
+                                    static_cast<QWidget*>(panel.slider)}) {
+            QCOMPARE(view->hasMouseTracking(), accepts);
+        }
+    }
 }
 
 void WindowServicesTest::images_draw_bottom_up_into_the_focused_view() {
