@@ -150,6 +150,7 @@ private slots:
     void timer_intervals_round_to_milliseconds();
     void window_frame_reads_back_in_system_coordinates_data();
     void window_frame_reads_back_in_system_coordinates();
+    void placing_before_decorations_reads_back_exactly();
     void screens_and_visible_frame();
     void mouse_locations_are_bottom_up();
     void mouse_moved_events_reach_every_view();
@@ -412,7 +413,23 @@ void WindowServicesTest::window_frame_reads_back_in_system_coordinates() {
     QCOMPARE(frame.size.height, static_cast<float>(window.height()));
     QCOMPARE(window.height() > 200, menu_bar);
     // y down from the top of the 720-pixel screen
-    QCOMPARE(window.frameGeometry().topLeft(), QPoint(280, 720 - 289 - window.height()));
+    QCOMPARE(window.geometry().topLeft(), QPoint(280, 720 - 289 - window.height()));
+}
+
+// The window is placed before it is shown, as the panel places it, and the
+// decorations arrive with the showing; a saved position must come back.
+void WindowServicesTest::placing_before_decorations_reads_back_exactly() {
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.menuBar()->addMenu(QStringLiteral("Panel"));
+    window_set_content_size(window_ref(&window), {368, 136});
+    window_set_frame_origin(window_ref(&window), {120, 240});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (window.frameGeometry() == window.geometry()) QSKIP("no decorations here: run with the offscreen default");
+    const FloatRect frame = window_frame(window_ref(&window));
+    QCOMPARE(frame.origin.x, 120.0f);
+    QCOMPARE(frame.origin.y, 240.0f);
 }
 
 void WindowServicesTest::screens_and_visible_frame() {
