@@ -29,7 +29,7 @@ snd_midi_event_t* encoder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t list_size = sizeof(MIDIPacketList);
     const auto block = std::make_unique<unsigned char[]>(list_size);
-    std::memcpy(block.get(), data, size < list_size ? size : list_size);
+    if (size > 0) std::memcpy(block.get(), data, size < list_size ? size : list_size);
     const auto* list = reinterpret_cast<const MIDIPacketList*>(block.get());
     FUZZ_CHECK(encoder() != nullptr);
 
