@@ -21,6 +21,10 @@ now_ms() {
 # Ends what the script started, then fails it.
 fail() {
   echo "FAIL: $*"
+  if [ -n "$panel_pid" ]; then
+    panel_alive || echo "(the panel is no longer running)"
+    [ ! -s panel.log ] || { echo "panel.log:"; tail -n 40 panel.log; }
+  fi
   for _pid in $emulator_pid $panel_pid; do kill -KILL "$_pid" 2>/dev/null; done
   exit 1
 }

@@ -46,6 +46,8 @@ while [ $cycle -le $cycles ]; do
     what="cycle $cycle (unplugged for $away_ms ms)"
   fi
   if ! wait_for_resync plug $mix $ring 10000; then
+    cat /proc/asound/seq/clients plug.err
+    wait_for_resync plug $mix $ring 20000 && echo "DEBUG: came after $resync_ms"
     check_received plug expected "$what: no full resynchronisation within 10 s"
     fail "$what: no full resynchronisation within 10 s"
   fi
