@@ -1,0 +1,54 @@
+#include <cstdint>
+#include <cstring>
+
+#include "device/main_dialog.h"
+
+void MainDialog::poll_device(int ticks) {
+    (void)ticks;
+    std::int32_t offline = 1;  // a failed read leaves it: counts as offline
+    if (link.destination != 0) MIDIObjectGetIntegerProperty(link.destination, kMIDIPropertyOffline, &offline);
+    if (offline == 0) return;
+    find_device();
+}
+
+void MainDialog::find_device() {
+    link.destination = 0;
+    const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
+    if (count <= 0) {
+        set_controls_enabled(false);
+        return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto index = static_cast<ItemCount>(i);
+        char name[64] = {};
+        StringRef string = nullptr;
+        MIDIObjectGetStringProperty(MIDIGetDestination(index), kMIDIPropertyName, &string);
+        // An unreadable name does not match; the scan goes on.
+        if (string == nullptr) continue;
+        // A name that does not fit or convert leaves the buffer all zero.
+        platform::string_get_mac_roman(string, name, sizeof name);
+        platform::string_release(string);
+        if (std::memcmp(name, device_name, sizeof device_name) != 0) continue;
+
+        link.destination = MIDIGetDestination(index);
+        if (link.destination == 0) {
+            set_controls_enabled(false);
+            return;
+        }
+        resync_device();
+        set_controls_enabled(true);
+        return;
+    }
+    set_controls_enabled(false);
+}
+
+void MainDialog::resync_device() {
+    link.reset_level();
+    link.set_mix(platform::control_int_value(mix_binding->control));
+    link.set_ring(platform::control_int_value(ring_binding->control));
+}
+
+void MainDialog::set_controls_enabled(bool enabled) {
+    const int count = platform::view_subview_count(host);
+    for (int i = 0; i < count; ++i) platform::view_set_enabled(platform::view_subview_at(host, i), enabled);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "device/midi_link.h"
+#include "framework/control_binding.h"
+#include "framework/timer.h"
+#include "framework/widget_dialog.h"
+
+// The exact MIDI destination name of the device: 21 characters; all 22 bytes,
+// the NUL included, take part in the comparison.
+inline constexpr char device_name[] = "Velmorant RiffTap Pro";
+static_assert(sizeof(device_name) == 22);
+
+// The control panel's window: a level slider (view tag 10, 0 to 32) and a ring
+// checkbox (view tag 20) joined to the device through `link`, restored from
+// and saved to the settings store, with a 0.5-second poll that finds the
+// device, resynchronises it whenever it is found, and disables every control
+// of the window while it is missing. Main thread only; nothing is allocated
+// per message or per tick.
+class MainDialog : public WidgetDialog {
+public:
+    static constexpr int content_width = 368;   // points
+    static constexpr int content_height = 136;  // points
+    static constexpr int mix_tag = 10;
+    static constexpr int ring_tag = 20;
+    static constexpr double mix_minimum = 0.0;
+    static constexpr double mix_maximum = 32.0;
+    static constexpr int mix_default = 0;
+    static constexpr int ring_default = 1;
+    static constexpr double poll_interval = 0.5;  // seconds, repeating
+
+    // Creates the MIDI client and its port; touches no view (`host` is none).
+    MainDialog() = default;
+    // Stops the poll timer, disposes of the MIDI client, then deletes the two
+    // bindings, the ring binding first. Saves and sends nothing.
+    ~MainDialog() override = default;
+
+    // Places the window at 368 x 136, binds and restores the controls, starts
+    // the poll and scans for the device. True whether or not it is there.
+    bool open() override;
+    // Stops the poll, saves "mix" and "ring" from the controls and the window
+    // position (when it passes WidgetDialog's bounds test), and synchronises.
+    // Sends nothing to the device. Always true.
+    bool close() override;
+
+    // Binds the slider and the checkbox, gives the slider its range, restores
+    // both values from the settings store (before any callback is connected,
+    // so nothing is sent), connects them to `link`, and starts the poll.
+    // Always true.
+    bool create_controls();
+
+    // The poll's tick (`ticks` is ignored): nothing while the held
+    // destination reads online; otherwise a scan.
+    void poll_device(int ticks);
+    // Clears the destination and scans the destinations in index order for
+    // `device_name`; the first match is held, resynchronised and the
+    // controls enabled. No match: the controls are disabled.
+    void find_device();
+    // Drives the device to the bottom of its range, then up to the slider's
+    // value, then gives it the checkbox's state: at most 65 messages.
+    void resync_device();
+    // Enables or disables every direct subview of the host view, in order.
+    void set_controls_enabled(bool enabled);
+
+    // The level slider's and the ring checkbox's bindings, owned by
+    // `components`.
+    ControlBinding* mix_binding = nullptr;
+    ControlBinding* ring_binding = nullptr;
+    MidiLink link;
+    Timer poll_timer;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/widget.h"
+
+// Widgets in drawing order, not owned: the first is drawn first, so later ones
+// lie on top. Never holds a null entry.
+struct DrawList {
+    static constexpr int capacity = 48;
+
+    // Appends `widget`. A null widget or a push onto a full list stops the
+    // program without storing.
+    void push(Widget* widget);
+
+    int size() const { return top + 1; }
+
+    // Entries beyond `top` are never read.
+    Widget* items[capacity];
+    // The last occupied entry; -1 when empty.
+    int top = -1;
+};

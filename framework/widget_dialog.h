@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/background_image.h"
+#include "framework/dialog_window.h"
+#include "framework/draw_list.h"
+#include "framework/owner_list.h"
+#include "framework/widget.h"
+
+// The framework's working dialog: owns its components, draws an optional
+// background image and its widgets, routes the mouse to them with a capture,
+// places its window when it opens and saves the position when it closes.
+// Main thread only.
+class WidgetDialog : public DialogWindow, public HostLink {
+public:
+    WidgetDialog() = default;
+
+    // Places the window at 400 x 200 (place_window); always true.
+    bool open() override;
+    // Saves the window position under "x" and "y" and synchronises, unless the
+    // window lies wholly left of screen x = 0 or wholly above the top of the
+    // visible frame; always true.
+    bool close() override;
+    // Draws the background's `dirty` region at `origin` + `dirty`, then every
+    // visible widget with `origin`; always true.
+    bool draw(const Point& origin, const Rect& dirty) override;
+    // Offers a press or release (`down` non-zero for a press) to the visible,
+    // enabled widgets, topmost first; a release first reaches the captured
+    // widget. True when a widget took it.
+    bool mouse_click(int down, int x, int y) override;
+    // Sends the drag to the captured widget; true when there was one.
+    bool mouse_drag(int x, int y) override;
+    // Deletes the components, last pushed first.
+    ~WidgetDialog() override = default;
+
+    // Gives the window a content size of `width` x `height` (points), or the
+    // background image's size when that has no zero side, and puts it at the
+    // saved position or centred on the visible frame; always true.
+    bool place_window(int width, int height);
+
+    OwnerList components;
+    DrawList widgets;
+    BackgroundImage* background = nullptr;  // not owned
+    Widget* captured = nullptr;             // not owned
+};

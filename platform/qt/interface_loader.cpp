@@ -1,0 +1,83 @@
+#include "platform/qt/interface_loader.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMetaMethod>
+#include <QtCore/QVariant>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
+namespace platform::qt {
+namespace {
+
+constexpr const char* title_key_property = "titleKey";
+
+// The title the titles object gives `key`; null when it has none.
+QString title_for(const QObject& titles, const QString& key) {
+    const QVariant title = titles.property(key.toUtf8().constData());
+    if (!title.isValid()) {
+        qWarning("%s has no title for the key \"%s\": declare Q_PROPERTY(QString %s READ %s CONSTANT) in it",
+                 titles.metaObject()->className(), qPrintable(key), qPrintable(key), qPrintable(key));
+        return {};
+    }
+    return title.toString();
+}
+
+}  // namespace
+
+InterfaceLoader::InterfaceLoader(const ClassRegistry& registry) : registry_(registry) {}
+
+std::unique_ptr<QWidget> InterfaceLoader::load_file(const QString& path) {
+    error_.clear();
+    made_.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error_ = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return nullptr;
+    }
+    setWorkingDirectory(QFileInfo(path).absoluteDir());
+    std::unique_ptr<QWidget> root(load(&file, nullptr));
+    if (root == nullptr) {
+        error_ = QStringLiteral("cannot build %1: %2").arg(path, errorString());
+        return nullptr;
+    }
+    title_menus(root.get());
+    wake();
+    made_.clear();
+    return root;
+}
+
+QWidget* InterfaceLoader::createWidget(const QString& class_name, QWidget* parent, const QString& name) {
+    QWidget* widget = registry_.create_widget(class_name, parent);
+    if (widget == nullptr) return QUiLoader::createWidget(class_name, parent, name);
+    widget->setObjectName(name);
+    made_.emplace_back(widget);
+    return widget;
+}
+
+void InterfaceLoader::title_menus(QWidget* root) {
+    const std::unique_ptr<QObject> titles = registry_.make_menu_titles();
+    if (titles == nullptr) return;
+    for (QMenu* menu : root->findChildren<QMenu*>()) {
+        const QString key = menu->property(title_key_property).toString();
+        if (key.isEmpty()) continue;
+        if (const QString title = title_for(*titles, key); !title.isNull()) menu->setTitle(title);
+    }
+    for (QAction* action : root->findChildren<QAction*>()) {
+        const QString key = action->property(title_key_property).toString();
+        if (key.isEmpty()) continue;
+        if (const QString title = title_for(*titles, key); !title.isNull()) action->setText(title);
+    }
+}
+
+void InterfaceLoader::wake() {
+    for (const QPointer<QWidget>& widget : made_) {
+        if (widget == nullptr) continue;
+        const QMetaObject* meta = widget->metaObject();
+        const int index = meta->indexOfMethod("awake_from_interface()");
+        if (index >= 0) meta->method(index).invoke(widget, Qt::DirectConnection);
+    }
+}
+
+}  // namespace platform::qt

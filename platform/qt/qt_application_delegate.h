@@ -1,0 +1,28 @@
+#pragma once
+
+class QWidget;
+
+namespace platform::qt {
+
+// What the application asks of its delegate (the shell's AppDelegate), which
+// the shell hands to ClassRegistry::set_application_delegate. Every call comes
+// on the main thread, inside application_main.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+
+    // Asked once, after the interface is loaded and woken and before its
+    // window is shown: true ends the application when its last window closes;
+    // false keeps it running until application_terminate.
+    virtual bool should_terminate_after_last_window_closed() = 0;
+
+    // The interface is loaded and woken and `window` (its top-level window,
+    // owned by the application, menus and actions in it) is shown; the event
+    // loop starts next. The place to connect the menu items.
+    virtual void did_finish_launching(QWidget* window) { static_cast<void>(window); }
+
+    // The event loop has ended; the window still exists.
+    virtual void will_terminate() {}
+};
+
+}  // namespace platform::qt

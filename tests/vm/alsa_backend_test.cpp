@@ -1,0 +1,668 @@
+// The ALSA backend of the MIDI services against the kernel's sequencer, the
+// snd-seq-dummy client ("Midi Through") and rifftap-emulator. Runs in the VM
+// (tests/vm/run_vm.sh); the NoSequencer cases run where /dev/snd/seq is
+// absent, the others where it is present.
+
+#include <alsa/asoundlib.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/midi_services.h"
+#include "platform/platform_string.h"
+
+extern char** environ;
+
+// Every heap allocation of the process, alsa-lib's included, is counted.
+namespace {
+std::size_t g_allocations = 0;
+}  // namespace
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* malloc(std::size_t size) noexcept {
+    ++g_allocations;
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    ++g_allocations;
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, std::size_t size) noexcept {
+    ++g_allocations;
+    return __libc_realloc(block, size);
+}
+}
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr const char* kDeviceName = "Velmorant RiffTap Pro";
+constexpr int kPatienceMs = 10000;  // for a child that should answer at once
+constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+const Bytes kDown{0xB0, 0x0C, 0x00};
+const Bytes kUp{0xB0, 0x0C, 0x01};
+const Bytes kRingOff{0xB0, 0x0C, 0x02};
+const Bytes kRingOn{0xB0, 0x0C, 0x03};
+
+bool sequencer_present() { return access("/dev/snd/seq", F_OK) == 0; }
+
+int address_of(int client, int port) { return client << 8 | port; }
+
+// A sequencer client of the test's own, with ports of chosen capabilities,
+// that reads what reaches them.
+class TestClient {
+public:
+    explicit TestClient(const std::string& name) {
+        if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+            ADD_FAILURE() << "cannot open the sequencer";
+            return;
+        }
+        snd_seq_set_client_name(seq_, name.c_str());
+        snd_midi_event_new(512, &decoder_);
+        snd_midi_event_no_status(decoder_, 1);
+    }
+    ~TestClient() {
+        if (decoder_ != nullptr) snd_midi_event_free(decoder_);
+        if (seq_ != nullptr) snd_seq_close(seq_);
+    }
+    TestClient(const TestClient&) = delete;
+    TestClient& operator=(const TestClient&) = delete;
+
+    int id() const { return snd_seq_client_id(seq_); }
+
+    // A port with `caps`, at `number` when it is not -1; its port number.
+    int add_port(unsigned caps, int number = -1) {
+        snd_seq_port_info_t* info = nullptr;
+        snd_seq_port_info_alloca(&info);
+        snd_seq_port_info_set_name(info, "port");
+        snd_seq_port_info_set_capability(info, caps);
+        snd_seq_port_info_set_type(info, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        if (number >= 0) {
+            snd_seq_port_info_set_port(info, number);
+            snd_seq_port_info_set_port_specified(info, 1);
+        }
+        if (snd_seq_create_port(seq_, info) < 0) {
+            ADD_FAILURE() << "cannot create a port";
+            return -1;
+        }
+        return snd_seq_port_info_get_port(info);
+    }
+
+    void delete_port(int port) { snd_seq_delete_simple_port(seq_, port); }
+
+    // The MIDI messages received since the last call. Direct events are
+    // delivered while MIDISend runs, so they are all here when it returns.
+    std::vector<Bytes> take_messages() {
+        std::vector<Bytes> messages;
+        snd_seq_event_t* event = nullptr;
+        while (snd_seq_event_input(seq_, &event) >= 0) {
+            unsigned char bytes[512];
+            const long length = snd_midi_event_decode(decoder_, bytes, sizeof bytes, event);
+            if (length > 0) messages.emplace_back(bytes, bytes + length);
+        }
+        return messages;
+    }
+
+    // Name and capabilities of every port of the client named `name`.
+    std::vector<std::pair<std::string, unsigned>> ports_of(const std::string& name) {
+        std::vector<std::pair<std::string, unsigned>> ports;
+        snd_seq_client_info_t* client = nullptr;
+        snd_seq_port_info_t* port = nullptr;
+        snd_seq_client_info_alloca(&client);
+        snd_seq_port_info_alloca(&port);
+        snd_seq_client_info_set_client(client, -1);
+        while (snd_seq_query_next_client(seq_, client) >= 0) {
+            if (name != snd_seq_client_info_get_name(client)) continue;
+            snd_seq_port_info_set_client(port, snd_seq_client_info_get_client(client));
+            snd_seq_port_info_set_port(port, -1);
+            while (snd_seq_query_next_port(seq_, port) >= 0) {
+                ports.emplace_back(snd_seq_port_info_get_name(port), snd_seq_port_info_get_capability(port));
+            }
+        }
+        return ports;
+    }
+
+private:
+    snd_seq_t* seq_ = nullptr;
+    snd_midi_event_t* decoder_ = nullptr;
+};
+
+// Reads lines from a child's pipe, waiting at most kPatienceMs for each.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    ~LineReader() {
+        if (fd_ >= 0) close(fd_);
+    }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    std::string next() {
+        for (;;) {
+            const std::size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            pollfd ready{fd_, POLLIN, 0};
+            if (poll(&ready, 1, kPatienceMs) <= 0) return "(nothing printed)";
+            char chunk[256];
+            const ssize_t got = read(fd_, chunk, sizeof chunk);
+            if (got <= 0) return "(end of output)";
+            buffer_.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+// rifftap-emulator as a child process ($RIFFTAP_EMULATOR, or the one on PATH).
+class Emulator {
+public:
+    explicit Emulator(std::vector<std::string> options = {}) {
+        const char* program = std::getenv("RIFFTAP_EMULATOR");
+        std::vector<std::string> args{program != nullptr ? program : "rifftap-emulator"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        int out[2];
+        int err[2];
+        if (pipe(out) != 0 || pipe(err) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        close(err[1]);
+        stdout_ = std::make_unique<LineReader>(out[0]);
+        stderr_ = std::make_unique<LineReader>(err[0]);
+
+        // "rifftap-emulator: "NAME" at CLIENT:PORT" once its port exists.
+        const std::string ready = stderr_->next();
+        int client = -1;
+        int port = -1;
+        const std::size_t at = ready.rfind(" at ");
+        if (pid_ < 0 || at == std::string::npos || std::sscanf(ready.c_str() + at, " at %d:%d", &client, &port) != 2) {
+            ADD_FAILURE() << "rifftap-emulator did not start: " << ready;
+            return;
+        }
+        address_ = address_of(client, port);
+    }
+    ~Emulator() { stop(); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    int address() const { return address_; }
+    std::string next_line() { return stdout_->next(); }
+
+    // Its exit status after `signal` (0 only sends nothing and waits), or -1.
+    int stop(int signal = SIGTERM) {
+        if (pid_ < 0) return -1;
+        if (signal != 0) kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int address_ = -1;
+    std::unique_ptr<LineReader> stdout_;
+    std::unique_ptr<LineReader> stderr_;
+};
+
+std::string name_of(MIDIEndpointRef destination) {
+    StringRef name = nullptr;
+    if (MIDIObjectGetStringProperty(destination, kMIDIPropertyName, &name) != kMIDIStatusOK) return "(no name)";
+    std::string text = platform::string_utf8(name);
+    platform::string_release(name);
+    return text;
+}
+
+std::int32_t offline_of(MIDIEndpointRef destination) {
+    std::int32_t offline = -1;
+    MIDIObjectGetIntegerProperty(destination, kMIDIPropertyOffline, &offline);
+    return offline;
+}
+
+std::vector<std::string> destination_names() {
+    std::vector<std::string> names;
+    const ItemCount count = MIDIGetNumberOfDestinations();
+    for (ItemCount i = 0; i < count; ++i) names.push_back(name_of(MIDIGetDestination(i)));
+    return names;
+}
+
+// The last destination named `name` (the newest client), or 0.
+MIDIEndpointRef find_destination(const std::string& name) {
+    MIDIEndpointRef found = 0;
+    const ItemCount count = MIDIGetNumberOfDestinations();
+    for (ItemCount i = 0; i < count; ++i) {
+        if (name_of(MIDIGetDestination(i)) == name) found = MIDIGetDestination(i);
+    }
+    return found;
+}
+
+MIDIPacketList one_message(Bytes bytes) {
+    MIDIPacketList list{};
+    list.numPackets = 1;
+    list.packet[0].length = static_cast<std::uint16_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), list.packet[0].data);
+    return list;
+}
+
+// The backend as the panel uses it: one client, one output port.
+class Backend : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
+        ASSERT_EQ(MIDIClientCreate("BrixMidi", nullptr, nullptr, &client_), kMIDIStatusOK);
+        ASSERT_EQ(MIDIOutputPortCreate(client_, "Output port", &port_), kMIDIStatusOK);
+    }
+    void TearDown() override {
+        if (client_ != 0) MIDIClientDispose(client_);
+    }
+
+    OSStatus send(MIDIEndpointRef destination, Bytes bytes) {
+        const MIDIPacketList list = one_message(std::move(bytes));
+        return MIDISend(port_, destination, &list);
+    }
+
+    MIDIClientRef client_ = 0;
+    MIDIPortRef port_ = 0;
+};
+
+TEST_F(Backend, OffersOthersAReadableOutputPortUnderTheClientName) {
+    TestClient observer("observer");
+    const auto ports = observer.ports_of("BrixMidi");
+    const auto output = std::find_if(ports.begin(), ports.end(), [](const auto& p) { return p.first == "Output port"; });
+    ASSERT_NE(output, ports.end());
+    constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+    EXPECT_EQ(output->second & kReadable, kReadable);
+    for (const auto& [name, caps] : ports) {
+        EXPECT_FALSE((caps & kWritable) == kWritable && (caps & SND_SEQ_PORT_CAP_NO_EXPORT) == 0)
+            << "port \"" << name << "\" would make the panel a destination of others";
+    }
+}
+
+TEST_F(Backend, ListsWritableExportedPortsOfOtherClientsByClientNameInAddressOrder) {
+    struct PortCase {
+        const char* client_name;
+        std::vector<unsigned> port_caps;
+    };
+    const PortCase cases[] = {
+        {"writable", {kWritable}},
+        {"two writable ports", {kWritable, SND_SEQ_PORT_CAP_READ, kWritable}},
+        {"write without subscription", {SND_SEQ_PORT_CAP_WRITE}},
+        {"not exported", {kWritable | SND_SEQ_PORT_CAP_NO_EXPORT}},
+        {"readable only", {SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ}},
+        {"no ports", {}},
+    };
+    Emulator emulator;
+    std::vector<std::pair<int, std::string>> expected{{address_of(14, 0), "Midi Through"},
+                                                      {emulator.address(), kDeviceName}};
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (const PortCase& c : cases) {
+        clients.push_back(std::make_unique<TestClient>(c.client_name));
+        for (unsigned caps : c.port_caps) {
+            const int port = clients.back()->add_port(caps);
+            const bool listed = (caps & kWritable) == kWritable && (caps & SND_SEQ_PORT_CAP_NO_EXPORT) == 0;
+            if (listed) expected.emplace_back(address_of(clients.back()->id(), port), c.client_name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> expected_names;
+    for (const auto& entry : expected) expected_names.push_back(entry.second);
+
+    EXPECT_EQ(destination_names(), expected_names);
+    EXPECT_EQ(MIDIGetDestination(static_cast<ItemCount>(expected_names.size())), 0u);
+}
+
+TEST_F(Backend, ResynchronisationReachesTheDevice) {
+    Emulator emulator;
+    const MIDIEndpointRef device = find_destination(kDeviceName);
+    ASSERT_NE(device, 0u);
+    EXPECT_EQ(offline_of(device), 0);
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(send(device, {0xB0, 0x0C, 0x00}), kMIDIStatusOK);
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(send(device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
+    ASSERT_EQ(send(device, {0xB0, 0x0C, 0x03}), kMIDIStatusOK);
+
+    // From level 0 the step-downs change nothing and print nothing.
+    for (int level = 1; level <= 12; ++level) {
+        EXPECT_EQ(emulator.next_line(), "level " + std::to_string(level) + " ring off");
+    }
+    EXPECT_EQ(emulator.next_line(), "level 12 ring on");
+}
+
+TEST_F(Backend, PollingAndSendingAllocateNothing) {
+    Emulator emulator;
+    const MIDIEndpointRef device = find_destination(kDeviceName);
+    ASSERT_NE(device, 0u);
+    const MIDIPacketList down = one_message(kDown);
+    const MIDIPacketList up = one_message(kUp);
+    const MIDIPacketList ring = one_message(kRingOn);
+    // A tick of the panel's poll, without the names, which are new strings.
+    std::int32_t offline = -1;
+    const auto tick = [&] {
+        const ItemCount count = MIDIGetNumberOfDestinations();
+        for (ItemCount i = 0; i < count; ++i) MIDIGetDestination(i);
+        MIDIObjectGetIntegerProperty(device, kMIDIPropertyOffline, &offline);
+    };
+    tick();
+    MIDISend(port_, device, &ring);
+
+    const std::size_t before = g_allocations;
+    for (int i = 0; i < 3; ++i) tick();
+    for (int i = 0; i < 32; ++i) MIDISend(port_, device, &down);
+    for (int i = 0; i < 32; ++i) MIDISend(port_, device, &up);
+    MIDISend(port_, device, &ring);
+    const std::size_t allocations = g_allocations - before;
+
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(offline, 0);
+    EXPECT_EQ(emulator.next_line(), "level 0 ring on");
+    EXPECT_EQ(emulator.next_line(), "level 1 ring on") << "the messages reached the device";
+}
+
+TEST_F(Backend, DestinationGoesOfflineWhenTheDeviceLeaves) {
+    Emulator emulator;
+    const MIDIEndpointRef device = find_destination(kDeviceName);
+    ASSERT_NE(device, 0u);
+    EXPECT_EQ(offline_of(device), 0);
+
+    EXPECT_EQ(emulator.stop(), 0);
+    EXPECT_EQ(offline_of(device), 1);
+    const auto names = destination_names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), kDeviceName), 0);
+    EXPECT_NE(send(device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
+}
+
+TEST_F(Backend, DeviceBackAtTheSameAddressIsANewDestination) {
+    auto first = std::make_unique<Emulator>();
+    const int address = first->address();
+    const MIDIEndpointRef old_device = find_destination(kDeviceName);
+    ASSERT_NE(old_device, 0u);
+    first.reset();
+
+    // No count in between: only the announcements tell the two apart.
+    Emulator second;
+    ASSERT_EQ(second.address(), address) << "the kernel did not reuse the client number";
+    EXPECT_EQ(offline_of(old_device), 1);
+    EXPECT_NE(send(old_device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
+
+    const MIDIEndpointRef new_device = find_destination(kDeviceName);
+    EXPECT_NE(new_device, old_device);
+    EXPECT_EQ(offline_of(new_device), 0);
+    EXPECT_EQ(offline_of(old_device), 1);
+    ASSERT_EQ(send(new_device, {0xB0, 0x0C, 0x03}), kMIDIStatusOK);
+    EXPECT_EQ(second.next_line(), "level 0 ring on") << "the step up sent to the old reference reached the new device";
+}
+
+TEST_F(Backend, PortBackAtTheSameAddressIsANewDestination) {
+    TestClient receiver("receiver");
+    const int port = receiver.add_port(kWritable);
+    const MIDIEndpointRef old_destination = find_destination("receiver");
+    ASSERT_NE(old_destination, 0u);
+    receiver.delete_port(port);
+    ASSERT_EQ(receiver.add_port(kWritable, port), port);
+
+    EXPECT_EQ(offline_of(old_destination), 1);
+    const MIDIEndpointRef new_destination = find_destination("receiver");
+    EXPECT_NE(new_destination, old_destination);
+    EXPECT_EQ(offline_of(new_destination), 0);
+}
+
+// Packet lists as laid out in memory: numPackets, then packets back to back,
+// each 4-byte aligned after its data.
+struct PacketListCase {
+    const char* name;
+    std::uint32_t packet_count;
+    std::vector<Bytes> packets;
+    std::vector<Bytes> received;
+};
+
+Bytes system_exclusive(std::size_t length) {
+    Bytes bytes(length, 0x55);
+    bytes.front() = 0xF0;
+    bytes.back() = 0xF7;
+    return bytes;
+}
+
+// The second packet starts at byte 20; its data at 30, so 242 bytes end the
+// list exactly.
+const PacketListCase kPacketListCases[] = {
+    {"one message", 1, {{0xB0, 0x0C, 0x01}}, {{0xB0, 0x0C, 0x01}}},
+    {"messages in one packet",
+     1,
+     {{0xB0, 0x0C, 0x00, 0xB0, 0x0C, 0x01, 0xB0, 0x0C, 0x03}},
+     {{0xB0, 0x0C, 0x00}, {0xB0, 0x0C, 0x01}, {0xB0, 0x0C, 0x03}}},
+    {"running status in a packet", 1, {{0xB0, 0x0C, 0x00, 0x0C, 0x01}}, {{0xB0, 0x0C, 0x00}, {0xB0, 0x0C, 0x01}}},
+    {"packets back to back", 2, {{0xB0, 0x0C, 0x01}, {0x90, 0x40, 0x7F}}, {{0xB0, 0x0C, 0x01}, {0x90, 0x40, 0x7F}}},
+    {"no packets", 0, {{0xB0, 0x0C, 0x01}}, {}},
+    {"system exclusive", 1, {{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}}, {{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}}},
+    {"packet ending at the list's last byte", 2, {{0xB0, 0x0C, 0x01}, system_exclusive(242)},
+     {{0xB0, 0x0C, 0x01}, system_exclusive(242)}},
+    {"packet reaching past the list", 2, {{0xB0, 0x0C, 0x01}, system_exclusive(243)}, {{0xB0, 0x0C, 0x01}}},
+    {"more packets counted than fit", 0xFFFF'FFFFu, {{0xB0, 0x0C, 0x01}}, {{0xB0, 0x0C, 0x01}}},
+};
+
+class Sending : public Backend, public testing::WithParamInterface<PacketListCase> {
+protected:
+    // The list ends where an unreadable page begins: reading past
+    // sizeof(MIDIPacketList) crashes the test.
+    void SetUp() override {
+        Backend::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        page_size_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        pages_ = mmap(nullptr, 2 * page_size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(pages_, MAP_FAILED);
+        ASSERT_EQ(mprotect(static_cast<char*>(pages_) + page_size_, page_size_, PROT_NONE), 0);
+    }
+    void TearDown() override {
+        if (pages_ != nullptr && pages_ != MAP_FAILED) munmap(pages_, 2 * page_size_);
+        Backend::TearDown();
+    }
+
+    const MIDIPacketList* guarded_list(const PacketListCase& c) {
+        auto* bytes = static_cast<unsigned char*>(pages_) + page_size_ - sizeof(MIDIPacketList);
+        std::memset(bytes, 0, sizeof(MIDIPacketList));
+        std::memcpy(bytes, &c.packet_count, sizeof c.packet_count);
+        std::size_t offset = offsetof(MIDIPacketList, packet);
+        for (const Bytes& data : c.packets) {
+            const auto length = static_cast<std::uint16_t>(data.size());
+            std::memcpy(bytes + offset + offsetof(MIDIPacket, length), &length, sizeof length);
+            const std::size_t start = offset + offsetof(MIDIPacket, data);
+            const std::size_t room = sizeof(MIDIPacketList) - std::min(start, sizeof(MIDIPacketList));
+            std::memcpy(bytes + start, data.data(), std::min(data.size(), room));
+            offset = (start + data.size() + 3) & ~std::size_t{3};
+        }
+        return reinterpret_cast<const MIDIPacketList*>(bytes);
+    }
+
+    std::size_t page_size_ = 0;
+    void* pages_ = nullptr;
+};
+
+TEST_P(Sending, DeliversEachWholePacketWithinTheList) {
+    const PacketListCase& c = GetParam();
+    TestClient receiver("receiver");
+    receiver.add_port(kWritable);
+    const MIDIEndpointRef destination = find_destination("receiver");
+    ASSERT_NE(destination, 0u);
+
+    EXPECT_EQ(MIDISend(port_, destination, guarded_list(c)), kMIDIStatusOK);
+    EXPECT_EQ(receiver.take_messages(), c.received);
+}
+
+std::string case_name(const testing::TestParamInfo<PacketListCase>& param_info) {
+    std::string name = param_info.param.name;
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PacketLists, Sending, testing::ValuesIn(kPacketListCases), case_name);
+
+TEST_F(Backend, SendNeedsALivePortAndDestination) {
+    TestClient receiver("receiver");
+    receiver.add_port(kWritable);
+    const MIDIEndpointRef destination = find_destination("receiver");
+    ASSERT_NE(destination, 0u);
+    const MIDIPacketList list = one_message({0xB0, 0x0C, 0x01});
+
+    EXPECT_NE(MIDISend(0, destination, &list), kMIDIStatusOK);
+    EXPECT_NE(MIDISend(port_, 0, &list), kMIDIStatusOK);
+    EXPECT_NE(MIDISend(port_, destination, nullptr), kMIDIStatusOK);
+    MIDIClientDispose(client_);
+    EXPECT_NE(MIDISend(port_, destination, &list), kMIDIStatusOK);
+    client_ = 0;
+    EXPECT_TRUE(receiver.take_messages().empty());
+}
+
+// The device's protocol as the emulator plays it, from level 0 ring off.
+// Each case ends with a ring change, whose line shows the state the messages
+// before it left.
+struct ProtocolCase {
+    const char* name;
+    std::vector<Bytes> messages;
+    std::vector<std::string> lines;
+};
+
+
+template <typename T>
+std::vector<T> concat(std::vector<T> first, const std::vector<T>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<Bytes> repeated(const Bytes& message, std::size_t times) { return std::vector<Bytes>(times, message); }
+
+std::vector<std::string> rising_levels(int from, int to) {
+    std::vector<std::string> lines;
+    for (int level = from; level <= to; ++level) lines.push_back("level " + std::to_string(level) + " ring off");
+    return lines;
+}
+
+const ProtocolCase kProtocolCases[] = {
+    {"level stays at 0 going down", {kDown, kRingOn}, {"level 0 ring on"}},
+    {"level stops at 32 going up", concat(repeated(kUp, 33), {kRingOn}),
+     concat(rising_levels(1, 32), {"level 32 ring on"})},
+    {"level steps down", {kUp, kUp, kDown, kRingOn}, {"level 1 ring off", "level 2 ring off", "level 1 ring off", "level 1 ring on"}},
+    {"ring off after on", {kRingOn, kRingOff}, {"level 0 ring on", "level 0 ring off"}},
+    {"other channels, controllers, values and messages change nothing",
+     {{0xB1, 0x0C, 0x01}, {0xB0, 0x0D, 0x01}, {0xB0, 0x0C, 0x04}, {0x90, 0x0C, 0x01}, kRingOn},
+     {"level 0 ring on"}},
+};
+
+TEST_F(Backend, EmulatorPlaysTheDeviceProtocol) {
+    for (const ProtocolCase& c : kProtocolCases) {
+        SCOPED_TRACE(c.name);
+        Emulator emulator;
+        const MIDIEndpointRef device = find_destination(kDeviceName);
+        ASSERT_NE(device, 0u);
+        for (const Bytes& message : c.messages) ASSERT_EQ(send(device, message), kMIDIStatusOK);
+        for (const std::string& line : c.lines) EXPECT_EQ(emulator.next_line(), line);
+    }
+}
+
+TEST_F(Backend, EmulatorRawLogAndExits) {
+    {
+        Emulator emulator({"--raw", "--exit-after", "2"});
+        const MIDIEndpointRef device = find_destination(kDeviceName);
+        ASSERT_NE(device, 0u);
+        ASSERT_EQ(send(device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
+        ASSERT_EQ(send(device, {0xB0, 0x0D, 0x01}), kMIDIStatusOK);
+        EXPECT_EQ(emulator.next_line(), "raw B0 0C 01");
+        EXPECT_EQ(emulator.next_line(), "level 1 ring off");
+        EXPECT_EQ(emulator.next_line(), "raw B0 0D 01");
+        EXPECT_EQ(emulator.stop(0), 0) << "exits by itself after two messages";
+    }
+    for (int signal : {SIGINT, SIGTERM}) {
+        Emulator emulator({"--name", "renamed"});
+        EXPECT_NE(find_destination("renamed"), 0u);
+        EXPECT_EQ(emulator.stop(signal), 0) << strsignal(signal);
+    }
+}
+
+// Where there is no sequencer: every call answers none, leaves its out
+// values alone, and nothing is printed however often the panel polls.
+TEST(NoSequencer, EveryOperationAnswersNoneQuietly) {
+    if (sequencer_present()) GTEST_SKIP() << "this machine has /dev/snd/seq";
+    std::fflush(stderr);
+    std::fflush(stdout);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    const int saved_stderr = dup(2);
+    const int saved_stdout = dup(1);
+    dup2(fileno(captured), 2);
+    dup2(fileno(captured), 1);
+
+    constexpr std::uint32_t kUntouched = 0x5EED;
+    MIDIClientRef client = kUntouched;
+    MIDIPortRef port = kUntouched;
+    const OSStatus created = MIDIClientCreate("BrixMidi", nullptr, nullptr, &client);
+    const OSStatus port_created = MIDIOutputPortCreate(client, "Output port", &port);
+    ItemCount counts = 0;
+    MIDIEndpointRef destinations = 0;
+    for (int tick = 0; tick < 3; ++tick) {
+        counts += MIDIGetNumberOfDestinations();
+        destinations |= MIDIGetDestination(0);
+    }
+    std::int32_t offline = static_cast<std::int32_t>(kUntouched);
+    const OSStatus offline_status = MIDIObjectGetIntegerProperty(0, kMIDIPropertyOffline, &offline);
+    StringRef name = nullptr;
+    const OSStatus name_status = MIDIObjectGetStringProperty(0, kMIDIPropertyName, &name);
+    const MIDIPacketList list = one_message({0xB0, 0x0C, 0x01});
+    const OSStatus sent = MIDISend(port, 0, &list);
+    const OSStatus disposed = MIDIClientDispose(client);
+
+    std::fflush(stderr);
+    std::fflush(stdout);
+    dup2(saved_stderr, 2);
+    dup2(saved_stdout, 1);
+    close(saved_stderr);
+    close(saved_stdout);
+    std::fseek(captured, 0, SEEK_END);
+    const long printed = std::ftell(captured);
+    std::fclose(captured);
+
+    EXPECT_NE(created, kMIDIStatusOK);
+    EXPECT_EQ(client, kUntouched);
+    EXPECT_NE(port_created, kMIDIStatusOK);
+    EXPECT_EQ(port, kUntouched);
+    EXPECT_EQ(counts, 0u);
+    EXPECT_EQ(destinations, 0u);
+    EXPECT_NE(offline_status, kMIDIStatusOK);
+    EXPECT_EQ(offline, static_cast<std::int32_t>(kUntouched));
+    EXPECT_NE(name_status, kMIDIStatusOK);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_NE(sent, kMIDIStatusOK);
+    EXPECT_NE(disposed, kMIDIStatusOK);
+    EXPECT_EQ(printed, 0) << "bytes printed by the MIDI services";
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Unpacks Debian's current linux-image-6.1.0-*-amd64 package into DIR/root
+# and writes its version to DIR/version; does nothing when DIR already holds
+# one. The package is fetched with `apt-get download` and never installed.
+#
+# usage: fetch_kernel.sh DIR
+set -euo pipefail
+dir=$1
+if [ -s "$dir/version" ] && [ -f "$dir/root/boot/vmlinuz-$(cat "$dir/version")" ]; then
+  exit 0
+fi
+for tool in apt-get apt-cache dpkg-deb; do
+  command -v $tool >/dev/null || { echo "fetch_kernel: $tool is missing: this needs Debian's apt" >&2; exit 1; }
+done
+
+# linux-image-amd64 depends on the current ABI's image, linux-image-6.1.0-N-amd64.
+package=$(apt-cache depends linux-image-amd64 2>/dev/null |
+  sed -n 's/^ *Depends: \(linux-image-6\.1\.0-[0-9]*-amd64\)$/\1/p' | head -n 1 || true)
+if [ -z "$package" ]; then
+  package=$(apt-cache search --names-only '^linux-image-6\.1\.0-[0-9]+-amd64$' 2>/dev/null |
+    awk '{print $1}' | sort -V | tail -n 1 || true)
+fi
+if [ -z "$package" ]; then
+  echo "fetch_kernel: apt knows no linux-image-6.1.0-*-amd64 package: run apt-get update" >&2
+  exit 1
+fi
+
+rm -rf "$dir"
+mkdir -p "$dir/download"
+echo "fetch_kernel: downloading $package"
+(cd "$dir/download" && apt-get download -q "$package") >"$dir/download.log" 2>&1 || true
+deb=$(find "$dir/download" -name "${package}_*.deb" | head -n 1)
+if [ -z "$deb" ]; then
+  cat "$dir/download.log" >&2
+  echo "fetch_kernel: apt-get download $package failed (no network, or stale lists: run apt-get update)" >&2
+  exit 1
+fi
+dpkg-deb -x "$deb" "$dir/root"
+rm -rf "$dir/download"
+version=${package#linux-image-}
+[ -f "$dir/root/boot/vmlinuz-$version" ] || { echo "fetch_kernel: $deb holds no boot/vmlinuz-$version" >&2; exit 1; }
+echo "$version" >"$dir/version"
