@@ -16,6 +16,8 @@ public:
     // no such view the binding is unbound: `control` is none and it never
     // fires, reads 0 and drops what is written to it.
     ControlBinding(const HostLink& owner, int tag);
+    ControlBinding(const ControlBinding&) = delete;
+    ControlBinding& operator=(const ControlBinding&) = delete;
     // Clears the control's represented object while it still holds this
     // binding, so a later action of the control does nothing; the control's
     // target and action are left as they are.

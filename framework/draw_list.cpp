@@ -8,9 +8,10 @@ void DrawList::push(Widget* widget) {
                     "push only existing widgets");
     }
     if (top + 1 >= capacity) {
-        fatal_error("DrawList::push: a dialog can draw at most 48 widgets (DrawList::capacity) and this push "
-                    "would be the 49th",
-                    "push fewer widgets, or raise DrawList::capacity");
+        fatal_error(
+            "DrawList::push: a dialog can draw at most 48 widgets (DrawList::capacity) and this push "
+            "would be the 49th",
+            "push fewer widgets, or raise DrawList::capacity");
     }
     ++top;
     items[top] = widget;

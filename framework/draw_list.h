@@ -14,7 +14,7 @@ struct DrawList {
     int size() const { return top + 1; }
 
     // Entries beyond `top` are never read.
-    Widget* items[capacity];
+    Widget* items[capacity] = {};
     // The last occupied entry; -1 when empty.
     int top = -1;
 };

@@ -21,7 +21,7 @@ public:
     int size() const { return top + 1; }
 
     // Entries beyond `top` are never read.
-    Component* items[capacity];
+    Component* items[capacity] = {};
     // The last occupied entry; -1 when empty.
     int top = -1;
 };

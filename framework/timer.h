@@ -12,6 +12,8 @@
 class Timer : public Trigger {
 public:
     Timer() = default;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
     // Stops, then the functor is deleted.
     ~Timer() override;
 

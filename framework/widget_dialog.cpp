@@ -7,8 +7,8 @@ bool WidgetDialog::draw(const Point& origin, const Rect& dirty) {
             {static_cast<float>(dirty.width), static_cast<float>(dirty.height)}};
         const platform::FloatRect source{{static_cast<float>(dirty.x), static_cast<float>(dirty.y)},
                                          {static_cast<float>(dirty.width), static_cast<float>(dirty.height)}};
-        platform::image_draw_in_rect(background->image, destination, source,
-                                     platform::CompositeOperation::source_over, 1.0f);
+        platform::image_draw_in_rect(background->image, destination, source, platform::CompositeOperation::source_over,
+                                     1.0f);
     }
     for (int i = 0; i <= widgets.top; ++i) {
         Widget* widget = widgets.items[i];

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/alsa/alsa_midi.h"
+#include "platform/alsa/packet_list_reader.h"
 
 namespace {
 
@@ -314,43 +315,35 @@ OSStatus MIDISend(MIDIPortRef port_ref, MIDIEndpointRef destination, const MIDIP
     Address address{};
     if (!current_address(destination, &address)) return kMIDIStatusNoConnection;
 
-    constexpr std::size_t kListSize = sizeof(MIDIPacketList);
-    constexpr std::size_t kLengthOffset = offsetof(MIDIPacket, length);
-    constexpr std::size_t kDataOffset = offsetof(MIDIPacket, data);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(list);
-    std::uint32_t packet_count = 0;
-    std::memcpy(&packet_count, bytes + offsetof(MIDIPacketList, numPackets), sizeof packet_count);
-
     snd_seq_event_t event;
     const auto source_port = static_cast<unsigned char>(port);
     const auto dest_client = static_cast<unsigned char>(address.client);
     const auto dest_port = static_cast<unsigned char>(address.port);
-    std::size_t offset = offsetof(MIDIPacketList, packet);
-    for (std::uint32_t i = 0; i < packet_count; ++i) {
-        if (offset + kDataOffset > kListSize) break;
-        std::uint16_t length = 0;
-        std::memcpy(&length, bytes + offset + kLengthOffset, sizeof length);
-        const std::size_t data = offset + kDataOffset;
-        if (data + length > kListSize) break;
-
+    bool written = true;
+    read_packet_list(list, [&](const unsigned char* data, std::size_t length) {
+        if (!written) return;
         // A packet holds whole messages: running status never crosses packets.
         snd_midi_event_reset_encode(client->encoder);
-        long done = 0;
+        std::size_t done = 0;
         while (done < length) {
             snd_seq_ev_clear(&event);
-            const long used = snd_midi_event_encode(client->encoder, bytes + data + done, length - done, &event);
+            const long used =
+                snd_midi_event_encode(client->encoder, data + done, static_cast<long>(length - done), &event);
             if (used <= 0) break;
-            done += used;
+            done += static_cast<std::size_t>(used);
             if (event.type == SND_SEQ_EVENT_NONE) continue;  // message not complete yet
             snd_seq_ev_set_source(&event, source_port);
             snd_seq_ev_set_dest(&event, dest_client, dest_port);
             snd_seq_ev_set_direct(&event);
             if (snd_seq_event_output(client->seq, &event) < 0) {
-                snd_seq_drop_output(client->seq);
-                return kMIDIStatusNoConnection;
+                written = false;
+                return;
             }
         }
-        offset = (data + length + 3) & ~std::size_t{3};
+    });
+    if (!written) {
+        snd_seq_drop_output(client->seq);
+        return kMIDIStatusNoConnection;
     }
     if (snd_seq_drain_output(client->seq) < 0) {
         // Leaves nothing behind for the next send to repeat.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/memory/memory_midi.h"
 
@@ -29,6 +30,10 @@ struct Port {
 struct World {
     MIDIObjectRef next_ref = 1;
     std::vector<Destination> destinations;  // listed and removed, in order added
+    // Derived from `destinations` when it changes, so that a scan of n
+    // destinations costs n lookups, not n squared.
+    std::vector<MIDIEndpointRef> listed;
+    std::unordered_map<MIDIObjectRef, std::size_t> index_of;
     std::map<MIDIClientRef, Client> clients;
     std::map<MIDIPortRef, Port> ports;
     std::vector<MIDIClientRef> disposed;
@@ -48,21 +53,18 @@ World& world() {
 }
 
 Destination* find(MIDIObjectRef ref) {
-    for (auto& destination : world().destinations) {
-        if (destination.ref == ref) return &destination;
-    }
-    return nullptr;
+    const auto it = world().index_of.find(ref);
+    return it == world().index_of.end() ? nullptr : &world().destinations[it->second];
 }
 
-MIDIEndpointRef listed_at(ItemCount index) {
-    ItemCount position = 0;
+void relist() {
+    world().listed.clear();
     for (const auto& destination : world().destinations) {
-        if (destination.removed) continue;
-        if (position == index) return destination.ref;
-        ++position;
+        if (!destination.removed) world().listed.push_back(destination.ref);
     }
-    return 0;
 }
+
+MIDIEndpointRef listed_at(ItemCount index) { return index < world().listed.size() ? world().listed[index] : 0; }
 
 }  // namespace
 
@@ -70,7 +72,9 @@ void midi_reset() { world() = World{}; }
 
 MIDIEndpointRef midi_add_destination(std::string_view name) {
     const MIDIEndpointRef ref = world().next_ref++;
+    world().index_of[ref] = world().destinations.size();
     world().destinations.push_back(Destination{ref, std::string(name)});
+    relist();
     return ref;
 }
 
@@ -84,6 +88,7 @@ void midi_set_offline(MIDIEndpointRef destination, bool offline) {
 
 void midi_remove_destination(MIDIEndpointRef destination) {
     if (auto* d = find(destination)) d->removed = true;
+    relist();
 }
 
 void midi_set_name_unreadable(MIDIEndpointRef destination, bool unreadable) {
@@ -165,9 +170,7 @@ OSStatus MIDIOutputPortCreate(MIDIClientRef client, const char* name, MIDIPortRe
 
 ItemCount MIDIGetNumberOfDestinations() {
     ++world().counters.destination_counts;
-    ItemCount count = 0;
-    for (const auto& destination : world().destinations) count += destination.removed ? 0 : 1;
-    return count;
+    return static_cast<ItemCount>(world().listed.size());
 }
 
 MIDIEndpointRef MIDIGetDestination(ItemCount index) {

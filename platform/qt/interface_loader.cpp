@@ -1,5 +1,6 @@
 #include "platform/qt/interface_loader.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -24,9 +25,26 @@ QString title_for(const QObject& titles, const QString& key) {
     return title.toString();
 }
 
+QStringList& hidden_library_paths() {
+    static QStringList paths;
+    return paths;
+}
+
 }  // namespace
 
-InterfaceLoader::InterfaceLoader(const ClassRegistry& registry) : registry_(registry) {}
+// The interface file uses no Designer plugins, but QUiLoader's constructor
+// loads every one it finds under the library paths (on Debian one pulls in
+// Qt Quick), so the paths are hidden from it while it runs.
+QObject* InterfaceLoader::hide_library_paths() {
+    hidden_library_paths() = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    return nullptr;
+}
+
+InterfaceLoader::InterfaceLoader(const ClassRegistry& registry)
+    : QUiLoader(hide_library_paths()), registry_(registry) {
+    QCoreApplication::setLibraryPaths(hidden_library_paths());
+}
 
 std::unique_ptr<QWidget> InterfaceLoader::load_file(const QString& path) {
     error_.clear();

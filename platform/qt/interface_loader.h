@@ -33,6 +33,7 @@ public:
     QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override;
 
 private:
+    static QObject* hide_library_paths();
     void title_menus(QWidget* root);
     void wake();
 

@@ -209,8 +209,8 @@ void view_unlock_focus(ViewRef view) {
     if (view != nullptr && focus_stack().top_view() == widget(view)) focus_stack().pop();
 }
 
-// Window coordinates: the origin at the window's bottom-left corner (the
-// top-level widget, without the frame), y up.
+// Window coordinates: the origin at the bottom-left corner of the window's
+// frame (see window_frame), y up.
 FloatPoint event_location_in_window(EventRef event) {
     if (event == nullptr) return {};
     const QMouseEvent& mouse = *qt::mouse_event(event);
@@ -236,8 +236,12 @@ FloatRect view_bounds(ViewRef view) {
     return {{0, 0}, {static_cast<float>(size.width()), static_cast<float>(size.height())}};
 }
 
+// A window's frame is its own geometry, menu bar included, without the window
+// manager's decorations: Qt learns their size only after the window is shown
+// and framed, so a frame that included them would read back lower than it was
+// placed before showing, and a saved position would creep down at every run.
 FloatRect window_frame(WindowRef window) {
-    return window == nullptr ? FloatRect{} : qt::system_rect(widget(window)->frameGeometry());
+    return window == nullptr ? FloatRect{} : qt::system_rect(widget(window)->geometry());
 }
 
 ScreenRef window_screen(WindowRef window) {
@@ -265,10 +269,12 @@ void window_set_content_size(WindowRef window, FloatSize size) {
     lay_out(top);
 }
 
+// setGeometry places the window itself, wherever the decorations go (move()
+// would place the decorations' corner instead).
 void window_set_frame_origin(WindowRef window, FloatPoint origin) {
     if (window == nullptr) return;
     QWidget* top = widget(window);
-    top->move(qt::global_top_left(origin, top->frameGeometry().height()));
+    top->setGeometry(QRect(qt::global_top_left(origin, top->height()), top->size()));
 }
 
 // --- Views and controls ---

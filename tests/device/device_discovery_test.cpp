@@ -55,8 +55,7 @@ const std::string device = device_name;
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameMatchTest,
-    testing::Values(NameCase{"exact", {{device}}, 0},
-                    NameCase{"no_destinations", {}, std::nullopt},
+    testing::Values(NameCase{"exact", {{device}}, 0}, NameCase{"no_destinations", {}, std::nullopt},
                     NameCase{"after_other_destinations", {{"Synth"}, {"Drum Machine"}, {device}}, 2},
                     NameCase{"more_characters_after", {{device + " 2"}}, std::nullopt},
                     NameCase{"one_character_short", {{"Velmorant RiffTap Pr"}}, std::nullopt},

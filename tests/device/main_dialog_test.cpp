@@ -88,19 +88,18 @@ TEST_P(OpeningWithTheDeviceTest, ResynchronisesFromTheRestoredValuesThenEnablesT
 
 INSTANTIATE_TEST_SUITE_P(
     Preferences, OpeningWithTheDeviceTest,
-    testing::Values(
-        OpeningCase{"first_run", {}, {}, repeated({{"B0 0C 00", 32}, {"B0 0C 03", 1}})},
-        OpeningCase{"slider_12_checkbox_on", "12", "1",
-                    repeated({{"B0 0C 00", 32}, {"B0 0C 01", 12}, {"B0 0C 03", 1}})},
-        OpeningCase{"slider_20_checkbox_off", "20", "0",
-                    repeated({{"B0 0C 00", 32}, {"B0 0C 01", 20}, {"B0 0C 02", 1}})},
-        OpeningCase{"slider_0_checkbox_off", "0", "0", repeated({{"B0 0C 00", 32}, {"B0 0C 02", 1}})},
-        OpeningCase{"checkbox_mixed_counts_as_on", "3", "-1",
-                    repeated({{"B0 0C 00", 32}, {"B0 0C 01", 3}, {"B0 0C 03", 1}})},
-        OpeningCase{"level_above_the_range_is_held_at_32", "40", "1",
-                    repeated({{"B0 0C 00", 32}, {"B0 0C 01", 32}, {"B0 0C 03", 1}})},
-        OpeningCase{"unreadable_values_give_the_defaults", "lots", "5000000000",
-                    repeated({{"B0 0C 00", 32}, {"B0 0C 03", 1}})}),
+    testing::Values(OpeningCase{"first_run", {}, {}, repeated({{"B0 0C 00", 32}, {"B0 0C 03", 1}})},
+                    OpeningCase{"slider_12_checkbox_on", "12", "1",
+                                repeated({{"B0 0C 00", 32}, {"B0 0C 01", 12}, {"B0 0C 03", 1}})},
+                    OpeningCase{"slider_20_checkbox_off", "20", "0",
+                                repeated({{"B0 0C 00", 32}, {"B0 0C 01", 20}, {"B0 0C 02", 1}})},
+                    OpeningCase{"slider_0_checkbox_off", "0", "0", repeated({{"B0 0C 00", 32}, {"B0 0C 02", 1}})},
+                    OpeningCase{"checkbox_mixed_counts_as_on", "3", "-1",
+                                repeated({{"B0 0C 00", 32}, {"B0 0C 01", 3}, {"B0 0C 03", 1}})},
+                    OpeningCase{"level_above_the_range_is_held_at_32", "40", "1",
+                                repeated({{"B0 0C 00", 32}, {"B0 0C 01", 32}, {"B0 0C 03", 1}})},
+                    OpeningCase{"unreadable_values_give_the_defaults", "lots", "5000000000",
+                                repeated({{"B0 0C 00", 32}, {"B0 0C 03", 1}})}),
     [](const testing::TestParamInfo<OpeningCase>& case_info) { return std::string(case_info.param.label); });
 
 TEST_F(MainDialogTest, MovingTheSliderAndClickingTheCheckboxStepTheDevice) {

@@ -17,6 +17,8 @@ class RecordingFunctor : public Functor {
 public:
     RecordingFunctor(Journal& journal, std::string name, const Callback* owner = nullptr)
         : journal_(journal), name_(std::move(name)), owner_(owner) {}
+    RecordingFunctor(const RecordingFunctor&) = delete;
+    RecordingFunctor& operator=(const RecordingFunctor&) = delete;
     ~RecordingFunctor() override {
         std::string event = name_ + " deleted";
         if (owner_ != nullptr && owner_->functor == &owner_->idle_functor) event += " while idle";

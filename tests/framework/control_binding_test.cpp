@@ -24,6 +24,8 @@ class SinkFunctor : public MemberFunctor<Sink> {
 public:
     explicit SinkFunctor(Sink& sink) : MemberFunctor<Sink>(&sink, &Sink::take) {}
     ~SinkFunctor() override { ++target->functors_deleted; }
+    SinkFunctor(const SinkFunctor&) = delete;
+    SinkFunctor& operator=(const SinkFunctor&) = delete;
 };
 
 class HostedDialog : public DialogWindow, public HostLink {
@@ -68,7 +70,7 @@ TEST_F(ControlBindingTest, EachBindingFiresItsOwnFunctorWithItsOwnControlsValue)
     ring_binding.set_functor(new SinkFunctor(ring));
 
     ASSERT_TRUE(memory::user_set_value(slider, 12));
-    ASSERT_TRUE(memory::user_click(checkbox));  // off to on
+    ASSERT_TRUE(memory::user_click(checkbox));          // off to on
     ASSERT_TRUE(memory::user_set_value(slider, 31.6));  // the int value rounds
     ASSERT_TRUE(memory::user_click(checkbox));
 

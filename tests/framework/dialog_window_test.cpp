@@ -14,10 +14,16 @@ std::vector<std::string> journal;
 // Bases that record their destruction, to see where the concrete dialog's
 // destruction ends.
 struct RecordingWindowBase : DialogWindow {
+    RecordingWindowBase() = default;
     ~RecordingWindowBase() override { journal.emplace_back("DialogWindow part"); }
+    RecordingWindowBase(const RecordingWindowBase&) = delete;
+    RecordingWindowBase& operator=(const RecordingWindowBase&) = delete;
 };
 struct RecordingLinkBase : HostLink {
+    RecordingLinkBase() = default;
     ~RecordingLinkBase() override { journal.emplace_back("HostLink part"); }
+    RecordingLinkBase(const RecordingLinkBase&) = delete;
+    RecordingLinkBase& operator=(const RecordingLinkBase&) = delete;
 };
 
 // A dialog that overrides only `open`, and notes what `host` read while it was
@@ -26,6 +32,8 @@ class MinimalDialog : public RecordingWindowBase, public RecordingLinkBase {
 public:
     MinimalDialog() : host_in_constructor(host) {}
     ~MinimalDialog() override { journal.emplace_back("concrete dialog"); }
+    MinimalDialog(const MinimalDialog&) = delete;
+    MinimalDialog& operator=(const MinimalDialog&) = delete;
     bool open() override {
         host_in_open = host;
         return true;

@@ -18,8 +18,11 @@ struct TickLog {
 
 class DeletionCountingFunctor : public MemberFunctor<TickLog> {
 public:
-    DeletionCountingFunctor(TickLog& log, int& deleted) : MemberFunctor<TickLog>(&log, &TickLog::take), deleted_(deleted) {}
+    DeletionCountingFunctor(TickLog& log, int& deleted)
+        : MemberFunctor<TickLog>(&log, &TickLog::take), deleted_(deleted) {}
     ~DeletionCountingFunctor() override { ++deleted_; }
+    DeletionCountingFunctor(const DeletionCountingFunctor&) = delete;
+    DeletionCountingFunctor& operator=(const DeletionCountingFunctor&) = delete;
 
 private:
     int& deleted_;

@@ -148,8 +148,8 @@ TEST_F(WidgetDialogTest, AReleaseReachesTheCapturedWidgetFirstAndAlwaysEndsTheCa
         bool w1_takes_release;
         bool result;
     };
-    for (const Case& c : {Case{"no widget takes the release", false, false},
-                          Case{"a widget takes the release", true, true}}) {
+    for (const Case& c :
+         {Case{"no widget takes the release", false, false}, Case{"a widget takes the release", true, true}}) {
         SCOPED_TRACE(c.name);
         calls.clear();
         dialog.widgets.top = -1;
@@ -185,6 +185,8 @@ class RecordingComponent : public Component {
 public:
     RecordingComponent(Calls& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
     ~RecordingComponent() override { calls_.push_back(name_ + " deleted"); }
+    RecordingComponent(const RecordingComponent&) = delete;
+    RecordingComponent& operator=(const RecordingComponent&) = delete;
 
 private:
     Calls& calls_;
@@ -195,6 +197,8 @@ class ConcreteDialog : public WidgetDialog {
 public:
     explicit ConcreteDialog(Calls& calls) : calls_(calls) {}
     ~ConcreteDialog() override { calls_.emplace_back("concrete dialog"); }
+    ConcreteDialog(const ConcreteDialog&) = delete;
+    ConcreteDialog& operator=(const ConcreteDialog&) = delete;
 
 private:
     Calls& calls_;

@@ -24,9 +24,9 @@ protected:
 
 TEST_F(SettingsStoreTest, ReadingTakesOnlyAWholeSigned32BitNumberAndOtherwiseKeepsTheDefault) {
     struct Case {
-        const char* name;
+        const char* name = "";
         std::optional<const char*> stored;
-        int expected;
+        int expected = 0;
     };
     const Case cases[] = {
         {"absent", std::nullopt, 77},
@@ -59,12 +59,12 @@ TEST_F(SettingsStoreTest, WritingStoresWithoutSynchronising) {
 
 struct PlacementCase {
     const char* name;
-    FloatSize visible;                  // the screen's visible frame, whose origin does not count
+    FloatSize visible;  // the screen's visible frame, whose origin does not count
     std::optional<int> stored_x, stored_y;
     FloatSize requested;
-    std::optional<FloatSize> image;     // a background image of this size
-    FloatSize content;                  // expected content size
-    FloatPoint origin;                  // expected frame origin
+    std::optional<FloatSize> image;  // a background image of this size
+    FloatSize content;               // expected content size
+    FloatPoint origin;               // expected frame origin
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
@@ -105,19 +105,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PlacementCase{"first_run_centres", {960, 778}, {}, {}, {400, 200}, {}, {400, 200}, {280, 289}},
         PlacementCase{"odd_width_truncates", {959, 778}, {}, {}, {400, 200}, {}, {400, 200}, {279, 289}},
-        PlacementCase{"narrow_screen_truncates_toward_zero", {399, 778}, {}, {}, {400, 200}, {}, {400, 200},
-                      {0, 289}},
+        PlacementCase{"narrow_screen_truncates_toward_zero", {399, 778}, {}, {}, {400, 200}, {}, {400, 200}, {0, 289}},
         PlacementCase{"saved_x_without_y", {960, 778}, 10, {}, {400, 200}, {}, {400, 200}, {10, 289}},
-        PlacementCase{"saved_position_applied_unchanged", {960, 778}, 2000, -300, {368, 136}, {}, {368, 136},
-                      {2000, 942}},
-        PlacementCase{"background_size_replaces_the_request", {960, 778}, {}, {}, {368, 136},
-                      FloatSize{300.7f, 150.2f}, {300, 150}, {330, 314}},
-        PlacementCase{"background_with_a_zero_side_leaves_the_request", {960, 778}, {}, {}, {368, 136},
-                      FloatSize{300.7f, 0.4f}, {368, 136}, {296, 321}},
+        PlacementCase{
+            "saved_position_applied_unchanged", {960, 778}, 2000, -300, {368, 136}, {}, {368, 136}, {2000, 942}},
+        PlacementCase{"background_size_replaces_the_request",
+                      {960, 778},
+                      {},
+                      {},
+                      {368, 136},
+                      FloatSize{300.7f, 150.2f},
+                      {300, 150},
+                      {330, 314}},
+        PlacementCase{"background_with_a_zero_side_leaves_the_request",
+                      {960, 778},
+                      {},
+                      {},
+                      {368, 136},
+                      FloatSize{300.7f, 0.4f},
+                      {368, 136},
+                      {296, 321}},
         // 778 - (-2147483648) - 200 does not fit 32 bits; the origin is the
         // true difference as a float.
-        PlacementCase{"extreme_saved_position", {960, 778}, std::numeric_limits<std::int32_t>::max(),
-                      std::numeric_limits<std::int32_t>::min(), {400, 200}, {}, {400, 200},
+        PlacementCase{"extreme_saved_position",
+                      {960, 778},
+                      std::numeric_limits<std::int32_t>::max(),
+                      std::numeric_limits<std::int32_t>::min(),
+                      {400, 200},
+                      {},
+                      {400, 200},
                       {static_cast<float>(2147483647.0), static_cast<float>(2147484226.0)}}),
     [](const testing::TestParamInfo<PlacementCase>& case_info) { return std::string(case_info.param.name); });
 
@@ -184,16 +200,19 @@ TEST_P(CloseTest, SavesThePositionOnlyWhenItPassesTheBoundsTest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CloseTest,
-    testing::Values(CloseCase{"partly_left_of_the_screen", {-399.5f, 100.0f}, -399, 478},
-                    CloseCase{"wholly_left_of_the_screen", {-400.0f, 100.0f}, {}, {}},
-                    CloseCase{"wholly_above_the_visible_frame", {100.0f, 778.0f}, {}, {}},
-                    CloseCase{"fractional_y_truncates", {100.0f, 100.6f}, 100, 477},
-                    CloseCase{"past_the_right_and_bottom_edges", {2000.0f, -300.0f}, 2000, 878},
-                    CloseCase{"beyond_the_32_bit_range_saturates", {3.0e9f, 100.0f},
-                              std::numeric_limits<std::int32_t>::max(), 478}),
-    [](const testing::TestParamInfo<CloseCase>& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
+                         testing::Values(CloseCase{"partly_left_of_the_screen", {-399.5f, 100.0f}, -399, 478},
+                                         CloseCase{"wholly_left_of_the_screen", {-400.0f, 100.0f}, {}, {}},
+                                         CloseCase{"wholly_above_the_visible_frame", {100.0f, 778.0f}, {}, {}},
+                                         CloseCase{"fractional_y_truncates", {100.0f, 100.6f}, 100, 477},
+                                         CloseCase{"past_the_right_and_bottom_edges", {2000.0f, -300.0f}, 2000, 878},
+                                         CloseCase{"beyond_the_32_bit_range_saturates",
+                                                   {3.0e9f, 100.0f},
+                                                   std::numeric_limits<std::int32_t>::max(),
+                                                   478}),
+                         [](const testing::TestParamInfo<CloseCase>& case_info) {
+                             return std::string(case_info.param.name);
+                         });
 
 TEST_F(WindowGeometryTest, APositionSavedAtClosingIsRestoredByTheNextPlacement) {
     const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});

@@ -28,9 +28,17 @@
 extern char** environ;
 
 // Every heap allocation of the process, alsa-lib's included, is counted.
+// AddressSanitizer owns malloc itself, so under it nothing is counted and
+// the allocation test is skipped.
+#if defined(__SANITIZE_ADDRESS__)
+#define RIFFTAP_COUNTS_ALLOCATIONS 0
+#else
+#define RIFFTAP_COUNTS_ALLOCATIONS 1
+#endif
 namespace {
 std::size_t g_allocations = 0;
 }  // namespace
+#if RIFFTAP_COUNTS_ALLOCATIONS
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -48,6 +56,7 @@ void* realloc(void* block, std::size_t size) noexcept {
     return __libc_realloc(block, size);
 }
 }
+#endif
 
 namespace {
 
@@ -360,6 +369,7 @@ TEST_F(Backend, ResynchronisationReachesTheDevice) {
 }
 
 TEST_F(Backend, PollingAndSendingAllocateNothing) {
+    if (!RIFFTAP_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     Emulator emulator;
     const MIDIEndpointRef device = find_destination(kDeviceName);
     ASSERT_NE(device, 0u);

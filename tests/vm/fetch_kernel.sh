@@ -14,11 +14,21 @@ for tool in apt-get apt-cache dpkg-deb; do
 done
 
 # linux-image-amd64 depends on the current ABI's image, linux-image-6.1.0-N-amd64.
-package=$(apt-cache depends linux-image-amd64 2>/dev/null |
-  sed -n 's/^ *Depends: \(linux-image-6\.1\.0-[0-9]*-amd64\)$/\1/p' | head -n 1 || true)
+find_package_name() {
+  package=$(apt-cache depends linux-image-amd64 2>/dev/null |
+    sed -n 's/^ *Depends: \(linux-image-6\.1\.0-[0-9]*-amd64\)$/\1/p' | head -n 1 || true)
+  if [ -z "$package" ]; then
+    package=$(apt-cache search --names-only '^linux-image-6\.1\.0-[0-9]+-amd64$' 2>/dev/null |
+      awk '{print $1}' | sort -V | tail -n 1 || true)
+  fi
+}
+find_package_name
+# A fresh machine may have no package lists yet: read them once.
 if [ -z "$package" ]; then
-  package=$(apt-cache search --names-only '^linux-image-6\.1\.0-[0-9]+-amd64$' 2>/dev/null |
-    awk '{print $1}' | sort -V | tail -n 1 || true)
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
+  "${sudo[@]}" apt-get update -qq >/dev/null 2>&1 || true
+  find_package_name
 fi
 if [ -z "$package" ]; then
   echo "fetch_kernel: apt knows no linux-image-6.1.0-*-amd64 package: run apt-get update" >&2

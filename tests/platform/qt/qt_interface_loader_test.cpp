@@ -79,6 +79,7 @@ private slots:
     void menus_are_titled_by_key_data();
     void menus_are_titled_by_key();
     void missing_file_says_why();
+    void designer_plugins_stay_unloaded();
     void bundle_information_is_read_beside_the_interface();
 };
 
@@ -143,6 +144,16 @@ void InterfaceLoaderTest::missing_file_says_why() {
     qt::InterfaceLoader loader(registry);
     QVERIFY(loader.load_file(QStringLiteral("/nonexistent/panel.ui")) == nullptr);
     QVERIFY2(loader.error_string().contains(QStringLiteral("/nonexistent/panel.ui")), qPrintable(loader.error_string()));
+}
+
+// Debian's Designer plugin for QQuickWidget would bring Qt Quick into the panel.
+void InterfaceLoaderTest::designer_plugins_stay_unloaded() {
+    const QStringList library_paths = QCoreApplication::libraryPaths();
+    QVERIFY(load_panel(true) != nullptr);
+    QCOMPARE(QCoreApplication::libraryPaths(), library_paths);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("libQt6Quick"));
 }
 
 void InterfaceLoaderTest::bundle_information_is_read_beside_the_interface() {

@@ -150,8 +150,10 @@ private slots:
     void timer_intervals_round_to_milliseconds();
     void window_frame_reads_back_in_system_coordinates_data();
     void window_frame_reads_back_in_system_coordinates();
+    void placing_before_decorations_reads_back_exactly();
     void screens_and_visible_frame();
     void mouse_locations_are_bottom_up();
+    void mouse_moved_events_reach_every_view();
     void images_draw_bottom_up_into_the_focused_view();
     void delegate_hears_the_window_close();
     void first_responder_takes_the_keyboard_focus();
@@ -411,7 +413,23 @@ void WindowServicesTest::window_frame_reads_back_in_system_coordinates() {
     QCOMPARE(frame.size.height, static_cast<float>(window.height()));
     QCOMPARE(window.height() > 200, menu_bar);
     // y down from the top of the 720-pixel screen
-    QCOMPARE(window.frameGeometry().topLeft(), QPoint(280, 720 - 289 - window.height()));
+    QCOMPARE(window.geometry().topLeft(), QPoint(280, 720 - 289 - window.height()));
+}
+
+// The window is placed before it is shown, as the panel places it, and the
+// decorations arrive with the showing; a saved position must come back.
+void WindowServicesTest::placing_before_decorations_reads_back_exactly() {
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.menuBar()->addMenu(QStringLiteral("Panel"));
+    window_set_content_size(window_ref(&window), {368, 136});
+    window_set_frame_origin(window_ref(&window), {120, 240});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (window.frameGeometry() == window.geometry()) QSKIP("no decorations here: run with the offscreen default");
+    const FloatRect frame = window_frame(window_ref(&window));
+    QCOMPARE(frame.origin.x, 120.0f);
+    QCOMPARE(frame.origin.y, 240.0f);
 }
 
 void WindowServicesTest::screens_and_visible_frame() {
@@ -437,6 +455,17 @@ void WindowServicesTest::mouse_locations_are_bottom_up() {
     QCOMPARE(panel.host->click_in_window.y, static_cast<float>(panel.window.height() - (40 + host_in_window.y())));
     QCOMPARE(panel.host->click_in_view.x, 30.0f);
     QCOMPARE(panel.host->click_in_view.y, static_cast<float>(panel.host->height() - 40));
+}
+
+void WindowServicesTest::mouse_moved_events_reach_every_view() {
+    Panel panel;
+    for (const bool accepts : {true, false}) {
+        window_set_accepts_mouse_moved_events(window_ref(&panel.window), accepts);
+        for (const QWidget* view : {static_cast<QWidget*>(&panel.window), static_cast<QWidget*>(panel.host),
+                                    static_cast<QWidget*>(panel.slider)}) {
+            QCOMPARE(view->hasMouseTracking(), accepts);
+        }
+    }
 }
 
 void WindowServicesTest::images_draw_bottom_up_into_the_focused_view() {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+// The menu titles that name the application, made from its bundle name
+// (CFBundleName in resources/bundle_info.json; the application's name when
+// that is missing). The interface file names each by key in a menu's or
+// action's "titleKey"; the interface loader reads the property of that name.
+class AutoMenuTitles : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name CONSTANT)    // the application menu: "RiffTap Panel"
+    Q_PROPERTY(QString about READ about CONSTANT)  // "About RiffTap Panel"
+    Q_PROPERTY(QString hide READ hide CONSTANT)    // "Hide RiffTap Panel"
+    Q_PROPERTY(QString quit READ quit CONSTANT)    // "Quit RiffTap Panel"
+    Q_PROPERTY(QString help READ help CONSTANT)    // "RiffTap Panel Help"
+
+public:
+    AutoMenuTitles();
+
+    QString name() const { return name_; }
+    QString about() const;
+    QString hide() const;
+    QString quit() const;
+    QString help() const;
+
+private:
+    QString name_;
+};

@@ -1,0 +1,240 @@
+// The panel's window as the shell builds it from the interface file, with the
+// device on the in-memory MIDI system and the settings in a fresh
+// XDG_CONFIG_HOME for each test.
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSlider>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/main_dialog.h"
+#include "platform/memory/memory_midi.h"
+#include "platform/qt/interface_loader.h"
+#include "platform/qt/qt_handles.h"
+#include "platform/qt/qt_preferences.h"
+#include "platform/qt/qt_resources.h"
+#include "shell/app_delegate.h"
+#include "shell/native_view.h"
+#include "shell/panel_classes.h"
+
+using platform::qt::QtPreferences;
+using Messages = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* step_down = "B0 0C 00";
+constexpr const char* step_up = "B0 0C 01";
+constexpr const char* ring_off = "B0 0C 02";
+constexpr const char* ring_on = "B0 0C 03";
+
+Messages repeated(std::initializer_list<std::pair<const char*, int>> runs) {
+    Messages messages;
+    for (const auto& [message, count] : runs) messages.insert(messages.end(), static_cast<std::size_t>(count), message);
+    return messages;
+}
+
+std::optional<std::int32_t> saved(const char* key) {
+    return QtPreferences::shared().int_value(QString::fromLatin1(key));
+}
+
+// A dialog that cannot open.
+struct FailingDialog : DialogWindow {
+    explicit FailingDialog(int& closes) : closes_(closes) {}
+    bool open() override { return false; }
+    bool close() override { return ++closes_ > 0; }
+    int& closes_;
+};
+
+}  // namespace
+
+class PanelWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void a_first_run_opens_centred_with_defaults_and_disabled_controls();
+    void saved_settings_place_the_window_and_set_the_controls();
+    void the_device_appearing_enables_and_resynchronises_it();
+    void user_changes_step_the_device_and_code_changes_do_not();
+    void closing_the_window_saves_the_controls_and_the_position();
+    void hide_minimises_and_the_end_closes_the_window();
+    void a_dialog_that_cannot_open_is_deleted_unclosed();
+
+private:
+    // Loads and shows the window as application_main does.
+    void open_panel();
+    // The poll's tick, as its QTimer delivers it.
+    void tick();
+    MainDialog& dialog() const { return static_cast<MainDialog&>(*host_->dialog()); }
+    bool controls_enabled(bool enabled) const {
+        return slider_->isEnabled() == enabled && checkbox_->isEnabled() == enabled;
+    }
+    // As the next run finds the settings.
+    static void start_next_run() { QtPreferences::reset_shared(); }
+
+    std::optional<QTemporaryDir> config_;
+    std::unique_ptr<QWidget> window_;
+    NativeView* host_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QCheckBox* checkbox_ = nullptr;
+};
+
+void PanelWindowTest::init() {
+    config_.emplace();
+    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    QtPreferences::reset_shared();
+    memory::midi_reset();
+}
+
+void PanelWindowTest::cleanup() {
+    window_.reset();
+    QtPreferences::reset_shared();
+    config_.reset();
+}
+
+void PanelWindowTest::open_panel() {
+    platform::qt::ClassRegistry registry;
+    register_panel_classes(registry);
+    platform::qt::InterfaceLoader loader(registry);
+    window_ = loader.load_file(platform::qt::interface_file_path());
+    QVERIFY2(window_ != nullptr, qPrintable(loader.error_string()));
+    host_ = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window_.get())->centralWidget());
+    QVERIFY(host_ != nullptr && host_->dialog() != nullptr);
+    slider_ = host_->findChild<QSlider*>();
+    checkbox_ = host_->findChild<QCheckBox*>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void PanelWindowTest::tick() {
+    QMetaObject::invokeMethod(host_, "timer_thunk", Qt::DirectConnection,
+                              Q_ARG(QObject*, platform::qt::timer(dialog().poll_timer.timer)));
+}
+
+void PanelWindowTest::a_first_run_opens_centred_with_defaults_and_disabled_controls() {
+    open_panel();
+    const platform::WindowRef window = platform::qt::window_ref(window_.get());
+    const platform::FloatRect frame = platform::window_frame(window);
+    QCOMPARE(frame.origin.x, (1280.0f - 368.0f) / 2);
+    QCOMPARE(frame.origin.y, (720.0f - 136.0f) / 2);
+    QCOMPARE(host_->size(), QSize(368, 136));
+    QCOMPARE(slider_->value(), 0);
+    QCOMPARE(slider_->maximum(), 32);
+    QCOMPARE(checkbox_->checkState(), Qt::Checked);
+    QVERIFY(controls_enabled(false));
+    QVERIFY(memory::midi_sent_messages().empty());
+
+    const QTimer* poll = platform::qt::timer(dialog().poll_timer.timer);
+    QVERIFY(poll->isActive());
+    QCOMPARE(poll->interval(), 500);
+
+    const std::pair<const char*, const char*> titles[] = {
+        {"actionAbout", "About RiffTap Panel"},
+        {"actionHide", "Hide RiffTap Panel"},
+        {"actionQuit", "Quit RiffTap Panel"},
+        {"actionHelp", "RiffTap Panel Help"},
+    };
+    for (const auto& [name, title] : titles) {
+        QCOMPARE(window_->findChild<QAction*>(QLatin1String(name))->text(), QLatin1String(title));
+    }
+    QCOMPARE(window_->findChild<QMenu*>(QStringLiteral("menuApplication"))->title(), QStringLiteral("RiffTap Panel"));
+}
+
+void PanelWindowTest::saved_settings_place_the_window_and_set_the_controls() {
+    for (const auto& [key, value] : {std::pair{"x", 100}, {"y", 50}, {"mix", 20}, {"ring", 0}}) {
+        QtPreferences::shared().set_int_value(QString::fromLatin1(key), value);
+    }
+    QVERIFY(QtPreferences::shared().synchronize());
+    start_next_run();
+
+    open_panel();
+    const platform::FloatRect frame = platform::window_frame(platform::qt::window_ref(window_.get()));
+    QCOMPARE(frame.origin.x, 100.0f);
+    QCOMPARE(frame.origin.y, 720.0f - 50 - 136);  // "y" measures down from the top to the content's top
+    QCOMPARE(slider_->value(), 20);
+    QCOMPARE(checkbox_->checkState(), Qt::Unchecked);
+}
+
+void PanelWindowTest::the_device_appearing_enables_and_resynchronises_it() {
+    open_panel();
+    tick();
+    QVERIFY(controls_enabled(false));
+
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    tick();
+    QVERIFY(controls_enabled(true));
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_down, 32}, {ring_on, 1}}));
+
+    memory::midi_remove_destination(device);
+    tick();
+    QVERIFY(controls_enabled(false));
+}
+
+void PanelWindowTest::user_changes_step_the_device_and_code_changes_do_not() {
+    open_panel();
+    memory::midi_add_destination(device_name);
+    tick();
+    memory::midi_clear_sent();
+
+    QTest::keyClick(slider_, Qt::Key_Right);
+    QTest::keyClick(slider_, Qt::Key_Right);
+    QTest::mouseClick(checkbox_, Qt::LeftButton, {}, QPoint(8, checkbox_->height() / 2));
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_up, 2}, {ring_off, 1}}));
+
+    platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(slider_)), 9);
+    QCOMPARE(memory::midi_sent_messages().size(), 3u);
+}
+
+void PanelWindowTest::closing_the_window_saves_the_controls_and_the_position() {
+    open_panel();
+    platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(slider_)), 12);
+    platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(checkbox_)), 0);
+    const QPointer<QTimer> poll(platform::qt::timer(dialog().poll_timer.timer));
+    window_->close();
+    QVERIFY(host_->dialog() == nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(poll.isNull());
+
+    start_next_run();
+    QCOMPARE(saved("mix"), std::optional<std::int32_t>(12));
+    QCOMPARE(saved("ring"), std::optional<std::int32_t>(0));
+    QCOMPARE(saved("x"), std::optional<std::int32_t>((1280 - 368) / 2));
+    QCOMPARE(saved("y"), std::optional<std::int32_t>((720 - 136) / 2));
+}
+
+void PanelWindowTest::hide_minimises_and_the_end_closes_the_window() {
+    open_panel();
+    AppDelegate delegate;
+    QVERIFY(delegate.should_terminate_after_last_window_closed());
+    delegate.did_finish_launching(window_.get());
+    window_->findChild<QAction*>(QStringLiteral("actionHide"))->trigger();
+    QVERIFY(window_->isMinimized());
+
+    delegate.will_terminate();
+    QVERIFY(!window_->isVisible());
+    QVERIFY(host_->dialog() == nullptr);
+    start_next_run();
+    QCOMPARE(saved("ring"), std::optional<std::int32_t>(1));
+}
+
+void PanelWindowTest::a_dialog_that_cannot_open_is_deleted_unclosed() {
+    int closes = 0;
+    NativeView view(nullptr, [&closes](platform::ViewRef) { return std::make_unique<FailingDialog>(closes); });
+    view.awake_from_interface();
+    QVERIFY(view.dialog() == nullptr);
+    view.close();
+    QCOMPARE(closes, 0);
+}
+
+QTEST_MAIN(PanelWindowTest)
+#include "panel_window_test.moc"
