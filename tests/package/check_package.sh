@@ -46,8 +46,8 @@ check_contents() {
 }
 
 # versions METAINFO_RELATIVE_PATH
-# The package's version, its changelog's latest entry and the metainfo's
-# latest release agree.
+# The package's version, its changelog's latest entry, the metainfo's latest
+# release and the manual pages' headers agree.
 check_versions() {
   local version changelog release
   version=$(dpkg-deb -f "$deb" Version)
@@ -55,6 +55,11 @@ check_versions() {
   release=$(grep -o '<release [^>]*version="[^"]*"' "$root/$1" | head -n 1 | sed 's/.*version="\([^"]*\)"/\1/')
   [ "$version" = "$changelog" ] || fail "package version $version, changelog's latest entry $changelog"
   [ "$version" = "$release" ] || fail "package version $version, metainfo's latest release $release"
+  local page
+  for page in "$root"/usr/share/man/man1/*.1.gz; do
+    zcat "$page" | grep -q "^\.TH .*\"rifftap-panel $version\"" ||
+      fail "$(basename "$page") is not headed with version $version: $(zcat "$page" | grep '^\.TH')"
+  done
 }
 
 check_lintian() {
