@@ -147,7 +147,8 @@ int menu_item_tag(MenuItemRef item);
 
 // --- Threads ---
 
-// Runs `action` of `target` once on a new, detached thread.
+// Runs `action` of `target` once on a new thread that nothing waits for
+// beyond this call; `target` need only live until the call returns.
 void thread_detach(ViewRef target, Action action);
 
 // --- Bundle information ---

@@ -1,10 +1,11 @@
 #include "shell/app_delegate.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include "device/main_dialog.h"
 #include "platform/platform_string.h"
-#include "platform/qt/qt_handles.h"
 #include "platform/window_services.h"
 
 namespace {
@@ -27,20 +28,39 @@ void on_action(QWidget* window, const char* name, Work work) {
 
 }  // namespace
 
+QString AppDelegate::about_text() {
+    return QObject::tr("<b>%1</b><p>Version %2</p><p>The control panel of the %3.</p>")
+        .arg(bundle_value("CFBundleName").toHtmlEscaped(),
+             bundle_value("CFBundleShortVersionString").toHtmlEscaped(),
+             QString::fromLatin1(device_name).toHtmlEscaped());
+}
+
+QString AppDelegate::help_text() {
+    return QObject::tr(
+               "<p>%1 sets the mix level and the ring of a MIDI device named <b>%2</b>.</p>"
+               "<p>It looks for that name among the ALSA sequencer's MIDI destinations when it starts and "
+               "then twice a second. While the device is missing, the controls are disabled; when it "
+               "appears, the panel brings it to the slider's level and the checkbox's ring setting.</p>"
+               "<p>The slider, the checkbox and the window position are saved when the window closes. "
+               "Without the device, try the panel with <tt>rifftap-emulator</tt>.</p>")
+        .arg(bundle_value("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped());
+}
+
 void AppDelegate::did_finish_launching(QWidget* window) {
     window_ = window;
-    on_action(window, "actionQuit", [window] { platform::application_terminate(platform::qt::view_ref(window)); });
+    on_action(window, "actionQuit", [window] { window->close(); });
     on_action(window, "actionHide", [window] { window->showMinimized(); });
     on_action(window, "actionAbout", [window] {
-        const QString name = bundle_value("CFBundleName");
-        QMessageBox::about(window, QObject::tr("About %1").arg(name),
-                           QObject::tr("<b>%1</b><p>Version %2</p><p>Sets the level and the ring of a RiffTap Pro.</p>")
-                               .arg(name.toHtmlEscaped(), bundle_value("CFBundleShortVersionString").toHtmlEscaped()));
+        QMessageBox::about(window, QObject::tr("About %1").arg(bundle_value("CFBundleName")), about_text());
     });
     on_action(window, "actionHelp", [window] {
-        const QString name = bundle_value("CFBundleName");
-        QMessageBox::information(window, QObject::tr("%1 Help").arg(name),
-                                 QObject::tr("Help isn't available for %1.").arg(name));
+        QMessageBox::information(window, QObject::tr("%1 Help").arg(bundle_value("CFBundleName")), help_text());
+    });
+    // The panel's window first, so its settings are saved, then any box
+    // still open, so the application can end.
+    signals_ = std::make_unique<TerminationSignals>([this] {
+        if (window_ != nullptr) window_->close();
+        QApplication::closeAllWindows();
     });
 }
 

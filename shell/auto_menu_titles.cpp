@@ -1,27 +1,19 @@
 #include "shell/auto_menu_titles.h"
 
-#include <QtCore/QCoreApplication>
-
 #include "platform/platform_string.h"
 #include "platform/window_services.h"
 
-namespace {
-
-QString bundle_name() {
+QString AutoMenuTitles::name() const {
     const StringRef name = platform::bundle_copy_info_value("CFBundleName");
     QString text = QString::fromUtf8(platform::string_utf8(name));
     platform::string_release(name);
-    return text.isEmpty() ? QCoreApplication::applicationName() : text;
+    return text;
 }
 
-}  // namespace
+QString AutoMenuTitles::about() const { return tr("About %1").arg(name()); }
 
-AutoMenuTitles::AutoMenuTitles() : name_(bundle_name()) {}
+QString AutoMenuTitles::hide() const { return tr("Hide %1").arg(name()); }
 
-QString AutoMenuTitles::about() const { return tr("About %1").arg(name_); }
+QString AutoMenuTitles::quit() const { return tr("Quit %1").arg(name()); }
 
-QString AutoMenuTitles::hide() const { return tr("Hide %1").arg(name_); }
-
-QString AutoMenuTitles::quit() const { return tr("Quit %1").arg(name_); }
-
-QString AutoMenuTitles::help() const { return tr("%1 Help").arg(name_); }
+QString AutoMenuTitles::help() const { return tr("%1 Help").arg(name()); }

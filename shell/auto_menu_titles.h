@@ -4,9 +4,11 @@
 #include <QtCore/QString>
 
 // The menu titles that name the application, made from its bundle name
-// (CFBundleName in resources/bundle_info.json; the application's name when
-// that is missing). The interface file names each by key in a menu's or
-// action's "titleKey"; the interface loader reads the property of that name.
+// (CFBundleName in resources/bundle_info.json). The interface file names each
+// by key in a menu's or action's "titleKey"; the interface loader reads the
+// property of that name. Nothing is cached: each title reads the bundle
+// information again, and the four others are made from name(), so a subclass
+// that overrides name() changes them all.
 class AutoMenuTitles : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString name READ name CONSTANT)    // the application menu: "RiffTap Panel"
@@ -16,14 +18,10 @@ class AutoMenuTitles : public QObject {
     Q_PROPERTY(QString help READ help CONSTANT)    // "RiffTap Panel Help"
 
 public:
-    AutoMenuTitles();
-
-    QString name() const { return name_; }
+    // The bundle's CFBundleName unchanged; empty when the bundle has none.
+    virtual QString name() const;
     QString about() const;
     QString hide() const;
     QString quit() const;
     QString help() const;
-
-private:
-    QString name_;
 };

@@ -1,47 +1,36 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtWidgets/QWidget>
 
-#include <functional>
-#include <memory>
+#include "shell/dialog_host.h"
 
-#include "framework/dialog_window.h"
-#include "platform/window_services.h"
-#include "shell/event_dispatcher.h"
-
-// The host view of one dialog: the interface file's NativeView, the central
-// widget of the window, the controls its direct children. Woken by the
-// interface loader, it makes its dialog, opens it and becomes its window's
-// delegate; it paints the dialog under the controls, hands it the mouse in
-// its own y-up coordinates (whole points, truncated toward zero), and closes
-// and deletes it when the window closes. A dialog that fails to open is
-// deleted unclosed and ends the application. Main thread only.
-class NativeView : public EventDispatcher {
+// The host view of a dialog made of the interface file's own controls, which
+// draw themselves and take their own mouse input: it forwards the controls'
+// actions and the timers' ticks to the framework's thunks, and neither
+// drawing nor the mouse. The interface file places it as the window's central
+// widget, with the controls as its direct children. Main thread only, except
+// dummy_thread. The actions it answers are those of platform/qt/qt_actions.h.
+class NativeView : public QWidget {
     Q_OBJECT
 
 public:
-    // Makes the view's dialog, its host already set to `host`.
-    using DialogFactory = std::function<std::unique_ptr<DialogWindow>(platform::ViewRef host)>;
+    NativeView(QWidget* parent, DialogHost::DialogFactory make_dialog);
 
-    NativeView(QWidget* parent, DialogFactory make_dialog);
-    ~NativeView() override;
+    DialogWindow* dialog() const { return host_.dialog(); }
 
-    // The dialog while it is open; none before waking and after closing.
-    DialogWindow* dialog() const { return dialog_.get(); }
-
+    // Called once by the interface loader when the file has been loaded.
     Q_INVOKABLE void awake_from_interface();
+    // As the window's delegate, when the window is about to close.
     Q_INVOKABLE void window_will_close(QObject* window);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    // `sender` is the control: fires its binding with the control's value.
+    Q_INVOKABLE void widget_thunk(QObject* sender);
+    // `sender` is the QTimer: counts the tick and fires its Timer.
+    Q_INVOKABLE void timer_thunk(QObject* sender);
+    // Runs on a detached thread and does nothing: having run is its purpose.
+    Q_INVOKABLE void dummy_thread(QObject* sender);
 
 private:
-    void close_dialog();
-    Point point_of(QMouseEvent* event);
-
-    DialogFactory make_dialog_;
-    std::unique_ptr<DialogWindow> dialog_;
+    DialogHost host_;
 };

@@ -5,16 +5,25 @@
 #include "device/main_dialog.h"
 #include "shell/app_delegate.h"
 #include "shell/auto_menu_titles.h"
+#include "shell/event_dispatcher.h"
 #include "shell/native_view.h"
 
+namespace {
+
+// Either host view makes the panel's one dialog.
+std::unique_ptr<DialogWindow> make_main_dialog(platform::ViewRef host) {
+    auto dialog = std::make_unique<MainDialog>();
+    dialog->host = host;
+    return dialog;
+}
+
+}  // namespace
+
 void register_panel_classes(platform::qt::ClassRegistry& registry) {
-    registry.register_widget_class(QStringLiteral("NativeView"), [](QWidget* parent) {
-        return new NativeView(parent, [](platform::ViewRef host) {
-            auto dialog = std::make_unique<MainDialog>();
-            dialog->host = host;
-            return std::unique_ptr<DialogWindow>(std::move(dialog));
-        });
-    });
+    registry.register_widget_class(QStringLiteral("NativeView"),
+                                   [](QWidget* parent) { return new NativeView(parent, make_main_dialog); });
+    registry.register_widget_class(QStringLiteral("EventDispatcher"),
+                                   [](QWidget* parent) { return new EventDispatcher(parent, make_main_dialog); });
     registry.set_menu_titles_class([] { return std::make_unique<AutoMenuTitles>(); });
     registry.set_application_delegate([] { return std::make_unique<AppDelegate>(); });
 }

@@ -399,13 +399,16 @@ int menu_item_tag(MenuItemRef item) { return qt::object_tag(qt::action(item)); }
 
 // --- Threads ---
 
-// The target must outlive the call; the method runs on the new thread.
+// The method runs on a thread of its own, which is joined before this returns:
+// a detached thread could still be calling into the target after the target
+// is gone (a view deleted right after it woke), and nothing here needs the
+// caller not to wait for a method that returns at once.
 void thread_detach(ViewRef target, Action action) {
     if (target == nullptr) return;
     QObject* object = widget(target);
     const QMetaMethod method = qt::action_method(object, action);
     if (!method.isValid()) return;
-    std::thread([object, method] { qt::invoke_action(object, method, nullptr); }).detach();
+    std::thread([object, method] { qt::invoke_action(object, method, nullptr); }).join();
 }
 
 // --- Bundle information ---

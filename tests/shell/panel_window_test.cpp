@@ -8,6 +8,8 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
 
 #include <initializer_list>
 #include <memory>
@@ -66,6 +68,7 @@ private slots:
     void saved_settings_place_the_window_and_set_the_controls();
     void the_device_appearing_enables_and_resynchronises_it();
     void user_changes_step_the_device_and_code_changes_do_not();
+    void saved_values_reach_a_present_device_at_open_and_a_drag_steps_it();
     void closing_the_window_saves_the_controls_and_the_position();
     void hide_minimises_and_the_end_closes_the_window();
     void a_dialog_that_cannot_open_is_deleted_unclosed();
@@ -193,6 +196,38 @@ void PanelWindowTest::user_changes_step_the_device_and_code_changes_do_not() {
 
     platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(slider_)), 9);
     QCOMPARE(memory::midi_sent_messages().size(), 3u);
+}
+
+void PanelWindowTest::saved_values_reach_a_present_device_at_open_and_a_drag_steps_it() {
+    QtPreferences::shared().set_int_value(QStringLiteral("mix"), 12);
+    QtPreferences::shared().set_int_value(QStringLiteral("ring"), 1);
+    QVERIFY(QtPreferences::shared().synchronize());
+    start_next_run();
+    memory::midi_add_destination(device_name);
+
+    open_panel();
+    QVERIFY(controls_enabled(true));
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_down, 32}, {step_up, 12}, {ring_on, 1}}));
+
+    // Drag the handle from its place to the slider's right end, in moves.
+    memory::midi_clear_sent();
+    QStyleOptionSlider option;
+    option.initFrom(slider_);
+    option.minimum = slider_->minimum();
+    option.maximum = slider_->maximum();
+    option.sliderPosition = option.sliderValue = slider_->value();
+    option.orientation = slider_->orientation();
+    const QRect handle = slider_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider_);
+    QPoint at = handle.center();
+    QTest::mousePress(slider_, Qt::LeftButton, {}, at);
+    while (at.x() < slider_->width()) {
+        at.rx() += 7;
+        QMouseEvent move(QEvent::MouseMove, at, slider_->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(slider_, &move);
+    }
+    QTest::mouseRelease(slider_, Qt::LeftButton, {}, at);
+    QCOMPARE(slider_->value(), 32);
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_up, 32 - 12}}));
 }
 
 void PanelWindowTest::closing_the_window_saves_the_controls_and_the_position() {

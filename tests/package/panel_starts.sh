@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# panel_starts.sh WORK_DIR
+# The panel installed in the scratch root (WORK_DIR/root, made by
+# make_package.sh) starts under Qt's offscreen platform: its libraries
+# resolve, it reads the interface file installed beside it in the scratch
+# root (not one in the source or build tree) and its settings file, and it
+# is still running once it is ready for SIGTERM; SIGTERM then closes its
+# window, which saves the settings it read, and it exits with status 0.
+#
+# strace records which files the panel opens and when it takes SIGTERM; the
+# test waits for those, for an open of another interface file, or for the
+# panel's end, and never for a length of time.
+set -euo pipefail
+work=$(cd "$1" && pwd)
+root=$work/root
+panel=$root/usr/bin/rifftap-panel
+interface=$root/usr/share/rifftap-panel/rifftap-panel.ui
+run=$work/panel-run
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$run/stderr" ] && { echo "--- the panel's standard error:" >&2; cat "$run/stderr" >&2; }
+  exit 1
+}
+
+[ -x "$panel" ] || fail "the package has no $panel"
+[ -f "$interface" ] || fail "the package has no $interface"
+missing=$(ldd "$panel" | grep 'not found' || true)
+[ -z "$missing" ] || fail "libraries the panel needs are missing: $missing"
+
+# A user of its own: settings with a value of each kind, so that the panel
+# has a settings file to read when it opens its window.
+rm -rf "$run"
+mkdir -p "$run/home" "$run/config/rifftap-panel" "$run/runtime"
+chmod 700 "$run/runtime"
+settings=$run/config/rifftap-panel/rifftap-panel.conf
+printf '[General]\nx=40\ny=30\nmix=7\nring=0\n' >"$settings"
+
+env -i PATH=/usr/bin:/bin HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" \
+  QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH="$root/usr/lib/x86_64-linux-gnu:$root/usr/lib" \
+  strace -f -qq -e trace=open,openat,rt_sigaction -e signal=none -o "$run/trace" "$panel" </dev/null >"$run/stdout" 2>"$run/stderr" &
+tracer=$!
+# However the test ends, the panel ends with it.
+stop() { kill $(pgrep -P "$tracer") "$tracer" 2>/dev/null || true; }
+trap stop EXIT
+
+# A successful open of PATH: 'openat(AT_FDCWD, "PATH", O_RDONLY...) = 3'.
+opened() { grep -F "\"$1\"" "$run/trace" 2>/dev/null | grep -q -E '= [0-9]+$'; }
+# Any other interface file it reads is the wrong one: the build tree's
+# fallback, found because the lookup beside the executable failed.
+other_interface() {
+  grep -o -E '"[^"]*/rifftap-panel\.ui", [^)]*\) = [0-9]+$' "$run/trace" 2>/dev/null | grep -v -F "\"$interface\"" |
+    head -n 1 | cut -d '"' -f 2 || true
+}
+# Its own SIGTERM handler in place: 'rt_sigaction(SIGTERM, {sa_handler=0x...'.
+handles_sigterm() { grep -q -E 'rt_sigaction\(SIGTERM, \{sa_handler=0x' "$run/trace" 2>/dev/null; }
+until opened "$interface" && opened "$settings" && handles_sigterm; do
+  wrong=$(other_interface)
+  [ -z "$wrong" ] || fail "the panel read $wrong instead of the interface file installed beside it, $interface"
+  if ! kill -0 "$tracer" 2>/dev/null; then
+    status=0
+    wait "$tracer" || status=$?
+    if ! opened "$interface"; then
+      fail "the panel (exit status $status) did not read the interface file installed beside it, $interface;" \
+        "what it opened: $(grep -o -E '"[^"]*\.ui"' "$run/trace" | sort -u | tr '\n' ' ')"
+    fi
+    opened "$settings" || fail "the panel ended (exit status $status) before reading its settings"
+    fail "the panel ended (exit status $status) before it was ready for SIGTERM"
+  fi
+  sleep 0.1
+done
+
+panel_pid=$(pgrep -P "$tracer" || true)
+[ -n "$panel_pid" ] || fail "the panel ended once it was ready for SIGTERM"
+rm -f "$settings"
+kill -TERM "$panel_pid"
+status=0
+wait "$tracer" || status=$?
+trap - EXIT
+# strace ends as the panel did.
+[ "$status" -eq 0 ] || fail "the panel ended with status $status at SIGTERM rather than closing its window"
+! grep -q '^rifftap-panel: ' "$run/stderr" || fail "the panel reported an error"
+[ -f "$settings" ] || fail "the panel saved no settings when its window closed"
+value() { sed -n "s/^$1=//p" "$settings"; }
+[ "$(value mix)" = 7 ] && [ "$(value ring)" = 0 ] ||
+  fail "the panel saved other settings than it read (mix=7, ring=0): $(tr '\n' ' ' <"$settings")"
+[[ "$(value x)" =~ ^-?[0-9]+$ && "$(value y)" =~ ^-?[0-9]+$ ]] ||
+  fail "the panel saved no window position: $(tr '\n' ' ' <"$settings")"
+echo "the installed panel read $interface and its settings, and saved them when SIGTERM closed its window"
