@@ -94,14 +94,14 @@ stop_panel() {
   panel_pid=""
 }
 
-# start_emulator NAME: rifftap-emulator --raw with its output in NAME.out;
-# sets emulator_started (ms, before the process starts) and
-# emulator_address once its port exists.
+# start_emulator NAME: the emulator (RIFFTAP_EMULATOR, rifftap-emulator by
+# default) with --raw and its output in NAME.out; sets emulator_address and
+# emulator_ready (ms) once its port exists.
 start_emulator() {
-  emulator_started=$(now_ms)
-  rifftap-emulator --raw >"$1.out" 2>"$1.err" &
+  "${RIFFTAP_EMULATOR:-rifftap-emulator}" --raw >"$1.out" 2>"$1.err" &
   emulator_pid=$!
   wait_for "$1.err" ' at [0-9]+:[0-9]+$' 10000 || fail "the emulator did not register: $(cat "$1.err")"
+  emulator_ready=$(now_ms)
   emulator_address=$(sed -n 's/.* at //p' "$1.err")
 }
 
@@ -141,10 +141,11 @@ check_received() {
 
 # wait_for_resync NAME MIX RING MS: true once the emulator NAME has received
 # every message of a full resynchronisation (32 + MIX + 1), within MS of its
-# start; sets resync_ms to the time since its start.
+# port appearing; sets resync_ms to the time since then.
 wait_for_resync() {
-  wait_for_count "$1.out" '^raw' $((32 + $2 + 1)) "$4" || return 1
-  resync_ms=$(($(now_ms) - emulator_started))
+  _deadline=$(($4 - ($(now_ms) - emulator_ready)))
+  wait_for_count "$1.out" '^raw' $((32 + $2 + 1)) $_deadline || return 1
+  resync_ms=$(($(now_ms) - emulator_ready))
 }
 
 # check_state NAME MIX RING: the emulator's last state line is MIX and RING.

@@ -20,7 +20,7 @@ fi
 sleep 1.2
 check_received late expected "the resynchronisation when the device appeared"
 check_state late 5 0
-echo "device appeared after the window opened: level 5 ring off $resync_ms ms after the emulator started"
+echo "device appeared after the window opened: level 5 ring off $resync_ms ms after its port appeared"
 
 stop_panel INT
 [ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGINT"; }

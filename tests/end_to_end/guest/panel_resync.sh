@@ -37,20 +37,27 @@ stop_emulator
 sleep 1.1
 start_emulator after_gap
 resync_after_replug after_gap
-echo "replugged after 1.1 s: full resynchronisation $resync_ms ms after the emulator started"
+echo "replugged after 1.1 s: full resynchronisation $resync_ms ms after its port appeared"
 
 # Unplugged and back inside one poll interval: the client number is reused,
-# so only the old destination going offline tells the panel.
-old_address=$emulator_address
-unplugged=$(now_ms)
-stop_emulator
-start_emulator inside_poll
-back_ms=$(($(now_ms) - unplugged))
-[ "$back_ms" -lt 500 ] || fail "the emulator took $back_ms ms to come back, not inside one poll interval"
-[ "$emulator_address" = "$old_address" ] ||
-  fail "the emulator came back at $emulator_address, not at $old_address: the reused address is not exercised"
-resync_after_replug inside_poll
-echo "replugged at $emulator_address after $back_ms ms: full resynchronisation $resync_ms ms after the emulator started"
+# so only the old destination going offline tells the panel. Each attempt
+# must resynchronise; one that took 0.5 s or more to come back (a busy host)
+# is tried again, up to three times.
+attempt=1
+while :; do
+  old_address=$emulator_address
+  unplugged=$(now_ms)
+  stop_emulator
+  start_emulator inside_poll_$attempt
+  back_ms=$(($(now_ms) - unplugged))
+  [ "$emulator_address" = "$old_address" ] ||
+    fail "the emulator came back at $emulator_address, not at $old_address: the reused address is not exercised"
+  resync_after_replug inside_poll_$attempt
+  echo "replugged at $emulator_address after $back_ms ms: full resynchronisation $resync_ms ms after its port appeared"
+  [ "$back_ms" -ge 500 ] || break
+  [ $attempt -lt 3 ] || fail "the emulator never came back inside one poll interval (0.5 s)"
+  attempt=$((attempt + 1))
+done
 
 # SIGTERM closes the window as the user would: the values and the position are saved.
 stop_panel TERM

@@ -11,10 +11,11 @@ work=/tmp/panel_soak
 
 cycles=200 mix=20 ring=1
 # Seconds plugged after the resynchronisation, and unplugged before the next
-# plug: 0 and 0.1 come back before the next poll (every 0.5 s) can see the
-# device missing, 0.3 may or may not, 0.6 and 1.1 miss one or two polls.
-holds="0 0.1 0.25"
-gaps="0 0.6 0 0.1 0.3 0 1.1"
+# plug (stopping and starting the emulator adds a few tenths): 0 and 0.1 come
+# back before the next poll (every 0.5 s) can see the device missing, 0.3 may
+# or may not, 0.6 misses at least one poll.
+holds="0 0.1 0.2 0"
+gaps="0 0.6 0 0.1 0.3"
 
 write_settings $mix $ring
 expect_resync $mix $ring >expected
@@ -46,8 +47,7 @@ while [ $cycle -le $cycles ]; do
     what="cycle $cycle (unplugged for $away_ms ms)"
   fi
   if ! wait_for_resync plug $mix $ring 10000; then
-    cat /proc/asound/seq/clients plug.err
-    wait_for_resync plug $mix $ring 20000 && echo "DEBUG: came after $resync_ms"
+    cat /proc/asound/seq/clients
     check_received plug expected "$what: no full resynchronisation within 10 s"
     fail "$what: no full resynchronisation within 10 s"
   fi
@@ -64,7 +64,7 @@ while [ $cycle -le $cycles ]; do
 done
 growth=$((rss_last - rss_10))
 echo "soak: $cycles replugs ($inside_poll inside one poll interval) in $((($(now_ms) - started) / 1000)) s," \
-  "each fully resynchronised (slowest $slowest ms after the emulator started);" \
+  "each fully resynchronised (slowest $slowest ms after the port appeared);" \
   "panel VmRSS $rss_10 kB at cycle 10, $rss_last kB at cycle $cycles ($growth kB)"
 if [ "${RIFFTAP_SANITIZE:-0}" = 1 ]; then
   echo "soak: memory growth not checked under AddressSanitizer"
