@@ -15,6 +15,7 @@ panel_alive || { cat panel.log; fail "the panel exited without the device"; }
 start_emulator late
 if ! wait_for_resync late 5 0 1000; then
   wait_for_resync late 5 0 10000 && fail "full resynchronisation after $resync_ms ms, more than a second"
+  check_received late expected "no full resynchronisation within 10 s of the device appearing"
   fail "no full resynchronisation within 10 s of the device appearing"
 fi
 sleep 1.2

@@ -13,7 +13,10 @@ expect_resync 12 1 >expected
 # The device is there when the window opens.
 start_emulator at_start
 start_panel
-wait_for_resync at_start 12 1 60000 || { cat panel.log; fail "no full resynchronisation after the window opened"; }
+if ! wait_for_resync at_start 12 1 60000; then
+  check_received at_start expected "no full resynchronisation after the window opened"
+  fail "no full resynchronisation after the window opened"
+fi
 # Two more polls: a device that stays is not synchronised again.
 sleep 1.2
 check_received at_start expected "the resynchronisation at start"
@@ -25,6 +28,7 @@ echo "window opened with the device: level 12 ring on from the saved values"
 resync_after_replug() {
   if ! wait_for_resync "$1" 12 1 1000; then
     wait_for_resync "$1" 12 1 10000 && fail "$1: full resynchronisation after $resync_ms ms, more than a second"
+    check_received "$1" expected "$1: no full resynchronisation within 10 s"
     fail "$1: no full resynchronisation within 10 s"
   fi
   sleep 1.2
