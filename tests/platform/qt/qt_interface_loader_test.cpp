@@ -120,13 +120,13 @@ void InterfaceLoaderTest::menus_are_titled_by_key_data() {
     QTest::addColumn<bool>("with_titles");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("application menu") << true << "menuApplication" << "Tap";
-    QTest::newRow("about") << true << "actionAbout" << "About Tap";
-    QTest::newRow("hide") << true << "actionHide" << "Hide Tap";
-    QTest::newRow("quit") << true << "actionQuit" << "Quit Tap";
-    QTest::newRow("help item") << true << "actionHelp" << "Tap Help";
-    QTest::newRow("help menu, no key") << true << "menuHelp" << "Help";
-    QTest::newRow("quit, no titles object") << false << "actionQuit" << "Quit RiffTap Panel";
+    QTest::newRow("application menu") << true << QStringLiteral("menuApplication") << QStringLiteral("Tap");
+    QTest::newRow("about") << true << QStringLiteral("actionAbout") << QStringLiteral("About Tap");
+    QTest::newRow("hide") << true << QStringLiteral("actionHide") << QStringLiteral("Hide Tap");
+    QTest::newRow("quit") << true << QStringLiteral("actionQuit") << QStringLiteral("Quit Tap");
+    QTest::newRow("help item") << true << QStringLiteral("actionHelp") << QStringLiteral("Tap Help");
+    QTest::newRow("help menu, no key") << true << QStringLiteral("menuHelp") << QStringLiteral("Help");
+    QTest::newRow("quit, no titles object") << false << QStringLiteral("actionQuit") << QStringLiteral("Quit RiffTap Panel");
 }
 
 void InterfaceLoaderTest::menus_are_titled_by_key() {
