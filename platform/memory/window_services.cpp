@@ -109,12 +109,11 @@ void deliver(PlatformViewObject* target, Action action, void* sender) {
     if (target != nullptr && action != Action::none && target->handler) target->handler(action, sender);
 }
 
-int int_value_of(const PlatformViewObject& control) {
-    return static_cast<int>(std::lround(control.value));
-}
+int int_value_of(const PlatformViewObject& control) { return static_cast<int>(std::lround(control.value)); }
 
 void clamp_value(PlatformViewObject& control) {
-    if (control.kind == ControlKind::slider) control.value = std::clamp(control.value, control.min_value, control.max_value);
+    if (control.kind == ControlKind::slider)
+        control.value = std::clamp(control.value, control.min_value, control.max_value);
 }
 
 void resize_content(PlatformWindowObject& window, platform::FloatSize size) {
@@ -217,7 +216,9 @@ platform::ViewRef window_first_responder(platform::WindowRef window) {
 bool window_accepts_mouse_moved_events(platform::WindowRef window) {
     return window != nullptr && window->accepts_mouse_moved;
 }
-FloatSize window_content_size(platform::WindowRef window) { return window == nullptr ? FloatSize{} : window->frame.size; }
+FloatSize window_content_size(platform::WindowRef window) {
+    return window == nullptr ? FloatSize{} : window->frame.size;
+}
 
 double clock_now() { return world().now; }
 
@@ -383,7 +384,9 @@ void view_set_enabled(ViewRef view, bool enabled) {
 
 bool view_is_enabled(ViewRef view) { return view != nullptr && view->enabled; }
 
-CellRef control_cell(ViewRef control) { return control == nullptr || !control->is_control() ? nullptr : &control->cell; }
+CellRef control_cell(ViewRef control) {
+    return control == nullptr || !control->is_control() ? nullptr : &control->cell;
+}
 
 void cell_set_represented_object(CellRef cell, void* object) {
     if (cell != nullptr) cell->represented_object = object;

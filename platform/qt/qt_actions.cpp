@@ -44,7 +44,8 @@ void connect_menu_item(QAction* item, QObject* target) {
     if (item == nullptr || target == nullptr) return;
     const QMetaMethod method = action_method(target, Action::menu_thunk);
     if (!method.isValid()) return;
-    QObject::connect(item, &QAction::triggered, target, [item, target, method] { invoke_action(target, method, item); });
+    QObject::connect(item, &QAction::triggered, target,
+                     [item, target, method] { invoke_action(target, method, item); });
 }
 
 void set_represented_object(QObject* object, void* represented) {
