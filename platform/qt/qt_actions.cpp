@@ -50,12 +50,12 @@ void connect_menu_item(QAction* item, QObject* target) {
 
 void set_represented_object(QObject* object, void* represented) {
     if (object == nullptr) return;
-    object->setProperty(represented_object_property, QVariant::fromValue(reinterpret_cast<quintptr>(represented)));
+    object->setProperty(represented_object_property, QVariant::fromValue(represented));
 }
 
 void* represented_object(const QObject* object) {
     if (object == nullptr) return nullptr;
-    return reinterpret_cast<void*>(object->property(represented_object_property).value<quintptr>());
+    return object->property(represented_object_property).value<void*>();
 }
 
 int object_tag(const QObject* object) {

@@ -30,19 +30,21 @@ extern char** environ;
 // Every heap allocation of the process, alsa-lib's included, is counted.
 // AddressSanitizer owns malloc itself, so under it nothing is counted and
 // the allocation test is skipped.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): #if tests it, so it must be a macro
 #if defined(__SANITIZE_ADDRESS__)
 #define RIFFTAP_COUNTS_ALLOCATIONS 0
 #else
 #define RIFFTAP_COUNTS_ALLOCATIONS 1
 #endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
 namespace {
 std::size_t g_allocations = 0;
 }  // namespace
 #if RIFFTAP_COUNTS_ALLOCATIONS
 extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
+void* __libc_malloc(std::size_t size);                     // NOLINT(bugprone-reserved-identifier): glibc's allocator
+void* __libc_calloc(std::size_t count, std::size_t size);  // NOLINT(bugprone-reserved-identifier): glibc's allocator
+void* __libc_realloc(void* block, std::size_t size);       // NOLINT(bugprone-reserved-identifier): glibc's allocator
 void* malloc(std::size_t size) noexcept {
     ++g_allocations;
     return __libc_malloc(size);
@@ -193,6 +195,7 @@ public:
         std::vector<std::string> args{program != nullptr ? program : "rifftap-emulator"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
 
@@ -347,6 +350,7 @@ TEST_F(Backend, ListsWritableExportedPortsOfOtherClientsByClientNameInAddressOrd
     }
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> expected_names;
+    expected_names.reserve(expected.size());
     for (const auto& entry : expected) expected_names.push_back(entry.second);
 
     EXPECT_EQ(destination_names(), expected_names);
