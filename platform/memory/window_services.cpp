@@ -135,6 +135,7 @@ std::optional<std::int32_t> parse_int32(std::string_view text) {
 void window_reset() { world() = World{}; }
 
 platform::ScreenRef make_screen(FloatRect frame, FloatRect visible_frame) {
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &world().screens.emplace_back(PlatformScreenObject{frame, visible_frame});
 }
 
@@ -256,10 +257,12 @@ platform::ViewRef timer_target(platform::TimerRef timer) { return timer == nullp
 Action timer_action(platform::TimerRef timer) { return timer == nullptr ? Action::none : timer->action; }
 
 platform::MenuItemRef make_menu_item(int tag, void* represented_object, platform::ViewRef target, Action action) {
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &world().menu_items.emplace_back(PlatformMenuItemObject{tag, represented_object, target, action});
 }
 
 platform::EventRef make_mouse_event(FloatPoint location_in_window) {
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &world().events.emplace_back(PlatformEventObject{location_in_window});
 }
 
@@ -272,6 +275,7 @@ void set_bundle_info(std::string_view key, std::string_view value) {
     world().bundle.insert_or_assign(std::string(key), std::string(value));
 }
 
+// cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
 platform::ImageRef make_image(FloatSize size) { return &world().images.emplace_back(PlatformImageObject{size}); }
 const std::vector<ImageDraw>& image_draws() { return world().draws; }
 platform::ViewRef focused_view() { return world().focused; }
@@ -431,6 +435,7 @@ int control_int_value(ViewRef control) {
 TimerRef timer_schedule_repeating(double seconds, ViewRef target, Action action, void* user_info) {
     auto& timers = world().timers;
     const int order = static_cast<int>(timers.size());
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &timers.emplace_back(
         PlatformTimerObject{seconds, world().now + seconds, target, action, user_info, true, order});
 }
