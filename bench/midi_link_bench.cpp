@@ -3,8 +3,6 @@
 // packet template and make one call.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include "device/midi_link.h"
 #include "platform/memory/memory_midi.h"
 
@@ -19,8 +17,7 @@ void baseline_copy_and_send(benchmark::State& state) {
     count_only();
     const MIDIEndpointRef destination = memory::midi_add_destination("Velmorant RiffTap Pro");
     for (auto _ : state) {
-        MIDIPacketList list;
-        std::memcpy(&list, &packet_template, sizeof list);
+        MIDIPacketList list = packet_template;
         benchmark::DoNotOptimize(&list);
         MIDISend(1, destination, &list);
     }

@@ -1,7 +1,5 @@
 #include "device/midi_link.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr std::uint8_t control_change_channel_1 = 0xB0;
@@ -22,7 +20,6 @@ const MIDIPacketList packet_template = make_packet_template();
 MidiLink::MidiLink() {
     MIDIClientCreate("BrixMidi", nullptr, nullptr, &client);
     MIDIOutputPortCreate(client, "Output port", &port);
-    level = 0;
 }
 
 MidiLink::~MidiLink() {
@@ -31,8 +28,7 @@ MidiLink::~MidiLink() {
 }
 
 void MidiLink::send_control(std::uint8_t value) {
-    MIDIPacketList list;
-    std::memcpy(&list, &packet_template, sizeof list);
+    MIDIPacketList list = packet_template;
     list.packet[0].data[0] = control_change_channel_1;
     list.packet[0].data[1] = controller_12;
     list.packet[0].data[2] = value;

@@ -67,6 +67,7 @@ bool string_get_mac_roman(StringRef string, char* buffer, std::size_t buffer_siz
     }
 
     const iconv_t converter = mac_roman_converter();
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): (iconv_t)-1 is how iconv_open reports failure
     if (converter == reinterpret_cast<iconv_t>(-1)) return false;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char* in = string->text;

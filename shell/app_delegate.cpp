@@ -30,8 +30,7 @@ void on_action(QWidget* window, const char* name, Work work) {
 
 QString AppDelegate::about_text() {
     return QObject::tr("<b>%1</b><p>Version %2</p><p>The control panel of the %3.</p>")
-        .arg(bundle_value("CFBundleName").toHtmlEscaped(),
-             bundle_value("CFBundleShortVersionString").toHtmlEscaped(),
+        .arg(bundle_value("CFBundleName").toHtmlEscaped(), bundle_value("CFBundleShortVersionString").toHtmlEscaped(),
              QString::fromLatin1(device_name).toHtmlEscaped());
 }
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 DialogHost::DialogHost(DialogFactory make_dialog) : make_dialog_(std::move(make_dialog)) {}
 
 DialogHost::~DialogHost() = default;

@@ -28,7 +28,8 @@ constexpr MIDIObjectRef kClientTag = 0x1000'0000u;
 constexpr MIDIObjectRef kPortTag = 0x2000'0000u;
 constexpr unsigned kGenerationMask = 0x7FFFu;
 
-static_assert(kAlsaMidiMaxClients <= 16 && kAlsaMidiMaxPortsPerClient <= 16, "slots must fit a nibble of the references");
+static_assert(kAlsaMidiMaxClients <= 16 && kAlsaMidiMaxPortsPerClient <= 16,
+              "slots must fit a nibble of the references");
 
 struct Client {
     snd_seq_t* seq = nullptr;
@@ -201,9 +202,9 @@ OSStatus MIDIClientCreate(const char* name, MIDINotifyProc, void*, MIDIClientRef
     const bool named = snd_seq_set_client_name(client.seq, name) >= 0;
     // Our own port for the announcements: writable (the kernel delivers only
     // to writable ports) but not exported, so that no one lists it.
-    const int announce_port = snd_seq_create_simple_port(client.seq, "Announcements",
-                                                         SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
-                                                         SND_SEQ_PORT_TYPE_APPLICATION);
+    const int announce_port =
+        snd_seq_create_simple_port(client.seq, "Announcements", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+                                   SND_SEQ_PORT_TYPE_APPLICATION);
     if (client.id < 0 || !named || announce_port < 0 ||
         snd_seq_connect_from(client.seq, announce_port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0 ||
         snd_midi_event_new(256, &client.encoder) < 0 || snd_seq_client_info_malloc(&client.client_info) < 0 ||
@@ -253,16 +254,15 @@ ItemCount MIDIGetNumberOfDestinations() {
             const unsigned caps = snd_seq_port_info_get_capability(port_info);
             if ((caps & kDestinationCaps) != kDestinationCaps || (caps & SND_SEQ_PORT_CAP_NO_EXPORT) != 0) continue;
             if (g_destination_count == g_destinations.size()) return g_destination_count;
-            g_destinations[g_destination_count++] = destination_ref(static_cast<unsigned>(id) & 0xFFu,
-                                                                    static_cast<unsigned>(snd_seq_port_info_get_port(port_info)) & 0xFFu);
+            g_destinations[g_destination_count++] =
+                destination_ref(static_cast<unsigned>(id) & 0xFFu,
+                                static_cast<unsigned>(snd_seq_port_info_get_port(port_info)) & 0xFFu);
         }
     }
     return g_destination_count;
 }
 
-MIDIEndpointRef MIDIGetDestination(ItemCount index) {
-    return index < g_destination_count ? g_destinations[index] : 0;
-}
+MIDIEndpointRef MIDIGetDestination(ItemCount index) { return index < g_destination_count ? g_destinations[index] : 0; }
 
 OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID property, StringRef* out_string) {
     if (out_string == nullptr) return kStatusParameterError;

@@ -24,7 +24,7 @@ struct MidiCounters {
     int clients_created = 0;
     int clients_disposed = 0;
     int ports_created = 0;
-    int destination_counts = 0;  // calls of MIDIGetNumberOfDestinations
+    int destination_counts = 0;   // calls of MIDIGetNumberOfDestinations
     int destination_fetches = 0;  // calls of MIDIGetDestination
     int string_property_reads = 0;
     int integer_property_reads = 0;

@@ -105,12 +105,12 @@ void set_bundle_info(std::string_view key, std::string_view value);
 platform::ImageRef make_image(FloatSize size);
 
 struct ImageDraw {
-    platform::ImageRef image;
-    FloatRect destination;
-    FloatRect source;
-    platform::CompositeOperation operation;
-    float fraction;
-    platform::ViewRef focused_view;  // none when drawn without focus
+    platform::ImageRef image = nullptr;
+    FloatRect destination{};
+    FloatRect source{};
+    platform::CompositeOperation operation = platform::CompositeOperation::source_over;
+    float fraction = 0;
+    platform::ViewRef focused_view = nullptr;  // none when drawn without focus
 };
 const std::vector<ImageDraw>& image_draws();
 platform::ViewRef focused_view();

@@ -23,7 +23,7 @@ struct Client {
 };
 
 struct Port {
-    MIDIClientRef client;
+    MIDIClientRef client = 0;
     std::string name;
 };
 

@@ -109,12 +109,11 @@ void deliver(PlatformViewObject* target, Action action, void* sender) {
     if (target != nullptr && action != Action::none && target->handler) target->handler(action, sender);
 }
 
-int int_value_of(const PlatformViewObject& control) {
-    return static_cast<int>(std::lround(control.value));
-}
+int int_value_of(const PlatformViewObject& control) { return static_cast<int>(std::lround(control.value)); }
 
 void clamp_value(PlatformViewObject& control) {
-    if (control.kind == ControlKind::slider) control.value = std::clamp(control.value, control.min_value, control.max_value);
+    if (control.kind == ControlKind::slider)
+        control.value = std::clamp(control.value, control.min_value, control.max_value);
 }
 
 void resize_content(PlatformWindowObject& window, platform::FloatSize size) {
@@ -136,6 +135,7 @@ std::optional<std::int32_t> parse_int32(std::string_view text) {
 void window_reset() { world() = World{}; }
 
 platform::ScreenRef make_screen(FloatRect frame, FloatRect visible_frame) {
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &world().screens.emplace_back(PlatformScreenObject{frame, visible_frame});
 }
 
@@ -217,7 +217,9 @@ platform::ViewRef window_first_responder(platform::WindowRef window) {
 bool window_accepts_mouse_moved_events(platform::WindowRef window) {
     return window != nullptr && window->accepts_mouse_moved;
 }
-FloatSize window_content_size(platform::WindowRef window) { return window == nullptr ? FloatSize{} : window->frame.size; }
+FloatSize window_content_size(platform::WindowRef window) {
+    return window == nullptr ? FloatSize{} : window->frame.size;
+}
 
 double clock_now() { return world().now; }
 
@@ -255,10 +257,12 @@ platform::ViewRef timer_target(platform::TimerRef timer) { return timer == nullp
 Action timer_action(platform::TimerRef timer) { return timer == nullptr ? Action::none : timer->action; }
 
 platform::MenuItemRef make_menu_item(int tag, void* represented_object, platform::ViewRef target, Action action) {
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &world().menu_items.emplace_back(PlatformMenuItemObject{tag, represented_object, target, action});
 }
 
 platform::EventRef make_mouse_event(FloatPoint location_in_window) {
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &world().events.emplace_back(PlatformEventObject{location_in_window});
 }
 
@@ -271,6 +275,7 @@ void set_bundle_info(std::string_view key, std::string_view value) {
     world().bundle.insert_or_assign(std::string(key), std::string(value));
 }
 
+// cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
 platform::ImageRef make_image(FloatSize size) { return &world().images.emplace_back(PlatformImageObject{size}); }
 const std::vector<ImageDraw>& image_draws() { return world().draws; }
 platform::ViewRef focused_view() { return world().focused; }
@@ -383,7 +388,9 @@ void view_set_enabled(ViewRef view, bool enabled) {
 
 bool view_is_enabled(ViewRef view) { return view != nullptr && view->enabled; }
 
-CellRef control_cell(ViewRef control) { return control == nullptr || !control->is_control() ? nullptr : &control->cell; }
+CellRef control_cell(ViewRef control) {
+    return control == nullptr || !control->is_control() ? nullptr : &control->cell;
+}
 
 void cell_set_represented_object(CellRef cell, void* object) {
     if (cell != nullptr) cell->represented_object = object;
@@ -428,6 +435,7 @@ int control_int_value(ViewRef control) {
 TimerRef timer_schedule_repeating(double seconds, ViewRef target, Action action, void* user_info) {
     auto& timers = world().timers;
     const int order = static_cast<int>(timers.size());
+    // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
     return &timers.emplace_back(
         PlatformTimerObject{seconds, world().now + seconds, target, action, user_info, true, order});
 }

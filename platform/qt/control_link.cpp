@@ -36,9 +36,7 @@ void ControlLink::set_action(Action action) {
     resolve();
 }
 
-void ControlLink::resolve() {
-    method_ = target_ != nullptr ? action_method(target_, action_) : QMetaMethod();
-}
+void ControlLink::resolve() { method_ = target_ != nullptr ? action_method(target_, action_) : QMetaMethod(); }
 
 void ControlLink::user_changed() { invoke_action(target_, method_, control_); }
 

@@ -41,8 +41,7 @@ QObject* InterfaceLoader::hide_library_paths() {
     return nullptr;
 }
 
-InterfaceLoader::InterfaceLoader(const ClassRegistry& registry)
-    : QUiLoader(hide_library_paths()), registry_(registry) {
+InterfaceLoader::InterfaceLoader(const ClassRegistry& registry) : QUiLoader(hide_library_paths()), registry_(registry) {
     QCoreApplication::setLibraryPaths(hidden_library_paths());
 }
 

@@ -44,17 +44,18 @@ void connect_menu_item(QAction* item, QObject* target) {
     if (item == nullptr || target == nullptr) return;
     const QMetaMethod method = action_method(target, Action::menu_thunk);
     if (!method.isValid()) return;
-    QObject::connect(item, &QAction::triggered, target, [item, target, method] { invoke_action(target, method, item); });
+    QObject::connect(item, &QAction::triggered, target,
+                     [item, target, method] { invoke_action(target, method, item); });
 }
 
 void set_represented_object(QObject* object, void* represented) {
     if (object == nullptr) return;
-    object->setProperty(represented_object_property, QVariant::fromValue(reinterpret_cast<quintptr>(represented)));
+    object->setProperty(represented_object_property, QVariant::fromValue(represented));
 }
 
 void* represented_object(const QObject* object) {
     if (object == nullptr) return nullptr;
-    return reinterpret_cast<void*>(object->property(represented_object_property).value<quintptr>());
+    return object->property(represented_object_property).value<void*>();
 }
 
 int object_tag(const QObject* object) {

@@ -10,7 +10,7 @@ ClassRegistry& ClassRegistry::shared() {
 }
 
 void ClassRegistry::register_widget_class(const QString& class_name, WidgetFactory factory) {
-    widget_classes_.insert(class_name, std::move(factory));
+    widget_classes_.emplace(class_name, std::move(factory));
 }
 
 bool ClassRegistry::has_widget_class(const QString& class_name) const { return widget_classes_.contains(class_name); }

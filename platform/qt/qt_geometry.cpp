@@ -22,9 +22,9 @@ QPoint reference_corner() {
 
 FloatRect system_rect(const QRect& global) {
     const QPoint corner = reference_corner();
-    return {{static_cast<float>(global.x() - corner.x()),
-             static_cast<float>(corner.y() - (global.y() + global.height()))},
-            {static_cast<float>(global.width()), static_cast<float>(global.height())}};
+    return {
+        {static_cast<float>(global.x() - corner.x()), static_cast<float>(corner.y() - (global.y() + global.height()))},
+        {static_cast<float>(global.width()), static_cast<float>(global.height())}};
 }
 
 QPoint global_top_left(FloatPoint origin, int height) {
@@ -41,7 +41,8 @@ QPointF unflipped_point(FloatPoint point, int height) {
 }
 
 QRectF unflipped_rect(FloatRect rect, double height) {
-    return {static_cast<double>(rect.origin.x), height - (static_cast<double>(rect.origin.y) + static_cast<double>(rect.size.height)),
+    return {static_cast<double>(rect.origin.x),
+            height - (static_cast<double>(rect.origin.y) + static_cast<double>(rect.size.height)),
             static_cast<double>(rect.size.width), static_cast<double>(rect.size.height)};
 }
 

@@ -15,8 +15,7 @@ QString executable_directory() {
 }
 
 QString find_resource_directory() {
-    const QString installed =
-        QDir::cleanPath(executable_directory() + QStringLiteral("/../share/rifftap-panel"));
+    QString installed = QDir::cleanPath(executable_directory() + QStringLiteral("/../share/rifftap-panel"));
     if (QFileInfo::exists(installed + QLatin1Char('/') + QLatin1String(interface_file_name))) return installed;
     return QStringLiteral(RIFFTAP_SOURCE_RESOURCE_DIR);
 }

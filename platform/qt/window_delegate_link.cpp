@@ -20,9 +20,10 @@ void WindowDelegateLink::set_delegate(QObject* delegate) {
     const QMetaObject* meta = delegate->metaObject();
     const int index = meta->indexOfMethod("window_will_close(QObject*)");
     if (index < 0) {
-        qWarning("%s is a window's delegate but cannot hear it close: declare Q_INVOKABLE void "
-                 "window_will_close(QObject*) in it (platform/qt/qt_actions.h)",
-                 meta->className());
+        qWarning(
+            "%s is a window's delegate but cannot hear it close: declare Q_INVOKABLE void "
+            "window_will_close(QObject*) in it (platform/qt/qt_actions.h)",
+            meta->className());
         return;
     }
     method_ = meta->method(index);

@@ -306,9 +306,7 @@ void view_set_enabled(ViewRef view, bool enabled) {
 }
 
 // The view's own state, whatever its ancestors'.
-bool view_is_enabled(ViewRef view) {
-    return view != nullptr && !widget(view)->testAttribute(Qt::WA_ForceDisabled);
-}
+bool view_is_enabled(ViewRef view) { return view != nullptr && !widget(view)->testAttribute(Qt::WA_ForceDisabled); }
 
 CellRef control_cell(ViewRef control) { return qt::cell_ref(widget(control)); }
 
@@ -438,7 +436,7 @@ void image_draw_in_rect(ImageRef image, FloatRect destination, FloatRect source,
     const QSizeF size = picture.deviceIndependentSize();
     const double ratio = picture.devicePixelRatio();
     QRectF from = source.size.width <= 0 || source.size.height <= 0 ? QRectF(QPointF(), size)
-                                                                      : qt::unflipped_rect(source, size.height());
+                                                                    : qt::unflipped_rect(source, size.height());
     from = QRectF(from.topLeft() * ratio, from.size() * ratio);  // drawImage takes the source in pixels
     const QRectF to = qt::unflipped_rect(destination, painter->device()->height());
     painter->save();

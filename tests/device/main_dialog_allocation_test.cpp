@@ -10,6 +10,7 @@
 
 // Every allocation of this binary, in every form, goes through these, so a
 // test can tell whether the code under test allocated.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): the replaced allocator is malloc and free
 namespace {
 int allocations = 0;
 
@@ -37,6 +38,7 @@ void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); 
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 #pragma GCC diagnostic pop
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 // Every allocation of this binary goes through these, so a test can tell
 // whether the code under test allocated.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): the replaced allocator is malloc and free
 namespace {
 int allocations = 0;
 }
@@ -19,6 +20,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace {
 

@@ -61,8 +61,8 @@ TEST_F(MemoryWindow, UserChangesSendOneActionAndCodeChangesNone) {
 }
 
 TEST_F(MemoryWindow, CheckboxReadsOffOnMixed) {
-    ViewRef checkbox = memory::make_view(memory::window_content_view(memory::make_window({}, nullptr)),
-                                         memory::ControlKind::checkbox);
+    ViewRef checkbox =
+        memory::make_view(memory::window_content_view(memory::make_window({}, nullptr)), memory::ControlKind::checkbox);
     const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 1}, {-1, -1}, {7, 1}};
     for (const auto& [set, read] : cases) {
         control_set_int_value(checkbox, set);
@@ -144,8 +144,8 @@ TEST_F(MemoryWindow, ViewWithTagFindsDescendantsAndNonControlsHaveNoCell) {
 
 TEST_F(MemoryWindow, PreferencesReadOnlyWholeSigned32BitNumbers) {
     const std::vector<std::pair<const char*, bool>> texts = {
-        {"12", true},  {"-2147483648", true}, {"2147483647", true}, {"2147483648", false}, {"5000000000", false},
-        {"12abc", false}, {"1.5", false},     {"", false},          {"abc", false}};
+        {"12", true},     {"-2147483648", true}, {"2147483647", true}, {"2147483648", false}, {"5000000000", false},
+        {"12abc", false}, {"1.5", false},        {"", false},          {"abc", false}};
     for (const auto& [text, whole] : texts) {
         memory::prefs_store("mix", text);
         std::int32_t value = 77;

@@ -34,21 +34,19 @@ TEST_P(MacRomanCopy, FillsTheZeroedBufferOrFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, MacRomanCopy,
-    testing::Values(
-        MacRomanCase{"ascii", "Velmorant RiffTap Pro", true, "Velmorant RiffTap Pro"},
-        MacRomanCase{"empty", "", true, ""},
-        MacRomanCase{"accented", "Caf\xC3\xA9", true, "Caf\x8E"},
-        MacRomanCase{"trade_mark", "RiffTap\xE2\x84\xA2", true, "RiffTap\xAA"},
-        MacRomanCase{"ascii_63_bytes_fit", std::string(63, 'a'), true, std::string(63, 'a')},
-        MacRomanCase{"ascii_64_bytes_too_long", std::string(64, 'a'), false, ""},
-        MacRomanCase{"accented_63_bytes_fit", std::string(62, 'a') + "\xC3\xA9", true,
-                     std::string(62, 'a') + "\x8E"},
-        MacRomanCase{"accented_64_bytes_too_long", std::string(63, 'a') + "\xC3\xA9", false, ""},
-        MacRomanCase{"not_in_mac_roman", "Synth \xE2\x82\xAC\xE2\x98\x83", false, ""},
-        MacRomanCase{"cjk", "\xE6\x97\xA5\xE6\x9C\xAC", false, ""},
-        MacRomanCase{"invalid_utf8", "Bad \xFF\xFE name", false, ""},
-        MacRomanCase{"truncated_utf8", "Caf\xC3", false, ""},
-        MacRomanCase{"embedded_nul", std::string("Velmorant RiffTap Pro\0x", 23), false, ""}),
+    testing::Values(MacRomanCase{"ascii", "Velmorant RiffTap Pro", true, "Velmorant RiffTap Pro"},
+                    MacRomanCase{"empty", "", true, ""}, MacRomanCase{"accented", "Caf\xC3\xA9", true, "Caf\x8E"},
+                    MacRomanCase{"trade_mark", "RiffTap\xE2\x84\xA2", true, "RiffTap\xAA"},
+                    MacRomanCase{"ascii_63_bytes_fit", std::string(63, 'a'), true, std::string(63, 'a')},
+                    MacRomanCase{"ascii_64_bytes_too_long", std::string(64, 'a'), false, ""},
+                    MacRomanCase{"accented_63_bytes_fit", std::string(62, 'a') + "\xC3\xA9", true,
+                                 std::string(62, 'a') + "\x8E"},
+                    MacRomanCase{"accented_64_bytes_too_long", std::string(63, 'a') + "\xC3\xA9", false, ""},
+                    MacRomanCase{"not_in_mac_roman", "Synth \xE2\x82\xAC\xE2\x98\x83", false, ""},
+                    MacRomanCase{"cjk", "\xE6\x97\xA5\xE6\x9C\xAC", false, ""},
+                    MacRomanCase{"invalid_utf8", "Bad \xFF\xFE name", false, ""},
+                    MacRomanCase{"truncated_utf8", "Caf\xC3", false, ""},
+                    MacRomanCase{"embedded_nul", std::string("Velmorant RiffTap Pro\0x", 23), false, ""}),
     [](const testing::TestParamInfo<MacRomanCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(PlatformString, NoneAndTinyBuffersFail) {

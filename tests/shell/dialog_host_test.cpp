@@ -15,6 +15,8 @@ using Log = std::vector<std::string>;
 
 struct RecordingDialog : DialogWindow, HostLink {
     RecordingDialog(Log& log, bool opens) : log_(log), opens_(opens) {}
+    RecordingDialog(const RecordingDialog&) = delete;
+    RecordingDialog& operator=(const RecordingDialog&) = delete;
     ~RecordingDialog() override { log_.push_back("deleted"); }
     bool open() override {
         log_.push_back(host != nullptr ? "open with host" : "open without host");

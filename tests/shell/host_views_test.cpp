@@ -139,8 +139,7 @@ void HostViewsTest::the_drawing_host_forwards_the_mouse_truncated() {
     const QPointF at(12.9, 7.2);
     const QPointF global = view->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent drag(QEvent::MouseMove, at + QPointF(5.5, 0.9), global, Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, at + QPointF(5.5, 0.9), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QMouseEvent right(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &press);

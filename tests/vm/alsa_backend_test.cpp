@@ -30,19 +30,21 @@ extern char** environ;
 // Every heap allocation of the process, alsa-lib's included, is counted.
 // AddressSanitizer owns malloc itself, so under it nothing is counted and
 // the allocation test is skipped.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): #if tests it, so it must be a macro
 #if defined(__SANITIZE_ADDRESS__)
 #define RIFFTAP_COUNTS_ALLOCATIONS 0
 #else
 #define RIFFTAP_COUNTS_ALLOCATIONS 1
 #endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
 namespace {
 std::size_t g_allocations = 0;
 }  // namespace
 #if RIFFTAP_COUNTS_ALLOCATIONS
 extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
+void* __libc_malloc(std::size_t size);                     // NOLINT(bugprone-reserved-identifier): glibc's allocator
+void* __libc_calloc(std::size_t count, std::size_t size);  // NOLINT(bugprone-reserved-identifier): glibc's allocator
+void* __libc_realloc(void* block, std::size_t size);       // NOLINT(bugprone-reserved-identifier): glibc's allocator
 void* malloc(std::size_t size) noexcept {
     ++g_allocations;
     return __libc_malloc(size);
@@ -193,6 +195,7 @@ public:
         std::vector<std::string> args{program != nullptr ? program : "rifftap-emulator"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
 
@@ -309,7 +312,8 @@ protected:
 TEST_F(Backend, OffersOthersAReadableOutputPortUnderTheClientName) {
     TestClient observer("observer");
     const auto ports = observer.ports_of("BrixMidi");
-    const auto output = std::find_if(ports.begin(), ports.end(), [](const auto& p) { return p.first == "Output port"; });
+    const auto output =
+        std::find_if(ports.begin(), ports.end(), [](const auto& p) { return p.first == "Output port"; });
     ASSERT_NE(output, ports.end());
     constexpr unsigned kReadable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
     EXPECT_EQ(output->second & kReadable, kReadable);
@@ -346,6 +350,7 @@ TEST_F(Backend, ListsWritableExportedPortsOfOtherClientsByClientNameInAddressOrd
     }
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> expected_names;
+    expected_names.reserve(expected.size());
     for (const auto& entry : expected) expected_names.push_back(entry.second);
 
     EXPECT_EQ(destination_names(), expected_names);
@@ -475,7 +480,9 @@ const PacketListCase kPacketListCases[] = {
     {"packets back to back", 2, {{0xB0, 0x0C, 0x01}, {0x90, 0x40, 0x7F}}, {{0xB0, 0x0C, 0x01}, {0x90, 0x40, 0x7F}}},
     {"no packets", 0, {{0xB0, 0x0C, 0x01}}, {}},
     {"system exclusive", 1, {{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}}, {{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}}},
-    {"packet ending at the list's last byte", 2, {{0xB0, 0x0C, 0x01}, system_exclusive(242)},
+    {"packet ending at the list's last byte",
+     2,
+     {{0xB0, 0x0C, 0x01}, system_exclusive(242)},
      {{0xB0, 0x0C, 0x01}, system_exclusive(242)}},
     {"packet reaching past the list", 2, {{0xB0, 0x0C, 0x01}, system_exclusive(243)}, {{0xB0, 0x0C, 0x01}}},
     {"more packets counted than fit", 0xFFFF'FFFFu, {{0xB0, 0x0C, 0x01}}, {{0xB0, 0x0C, 0x01}}},
@@ -531,7 +538,8 @@ TEST_P(Sending, DeliversEachWholePacketWithinTheList) {
 
 std::string case_name(const testing::TestParamInfo<PacketListCase>& param_info) {
     std::string name = param_info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 }
 
@@ -562,7 +570,6 @@ struct ProtocolCase {
     std::vector<std::string> lines;
 };
 
-
 template <typename T>
 std::vector<T> concat(std::vector<T> first, const std::vector<T>& second) {
     first.insert(first.end(), second.begin(), second.end());
@@ -581,7 +588,9 @@ const ProtocolCase kProtocolCases[] = {
     {"level stays at 0 going down", {kDown, kRingOn}, {"level 0 ring on"}},
     {"level stops at 32 going up", concat(repeated(kUp, 33), {kRingOn}),
      concat(rising_levels(1, 32), {"level 32 ring on"})},
-    {"level steps down", {kUp, kUp, kDown, kRingOn}, {"level 1 ring off", "level 2 ring off", "level 1 ring off", "level 1 ring on"}},
+    {"level steps down",
+     {kUp, kUp, kDown, kRingOn},
+     {"level 1 ring off", "level 2 ring off", "level 1 ring off", "level 1 ring on"}},
     {"ring off after on", {kRingOn, kRingOff}, {"level 0 ring on", "level 0 ring off"}},
     {"other channels, controllers, values and messages change nothing",
      {{0xB1, 0x0C, 0x01}, {0xB0, 0x0D, 0x01}, {0xB0, 0x0C, 0x04}, {0x90, 0x0C, 0x01}, kRingOn},

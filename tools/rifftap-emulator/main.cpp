@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     long received = 0;
     bool running = true;
     while (running) {
-        if (poll(fds.data(), static_cast<nfds_t>(seq_fd_count + 1), -1) < 0 && errno != EINTR) break;
+        if (poll(fds.data(), static_cast<nfds_t>(seq_fd_count) + 1, -1) < 0 && errno != EINTR) break;
         if ((fds[0].revents & POLLIN) != 0) break;
         for (;;) {
             snd_seq_event_t* event = nullptr;

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     }
     record.terminate_with_last_window = std::strcmp(argv[1], "last-window") == 0;
     platform::qt::ClassRegistry& classes = platform::qt::ClassRegistry::shared();
-    classes.register_widget_class(QStringLiteral("NativeView"), [](QWidget* parent) { return new StandInView(parent); });
+    classes.register_widget_class(QStringLiteral("NativeView"),
+                                  [](QWidget* parent) { return new StandInView(parent); });
     classes.set_application_delegate([] { return std::make_unique<StandInDelegate>(); });
 
     const int status = platform::application_main(argc, argv);

@@ -54,7 +54,8 @@ public:
 
 std::unique_ptr<QWidget> load_panel(bool with_titles) {
     qt::ClassRegistry registry;
-    registry.register_widget_class(QStringLiteral("NativeView"), [](QWidget* parent) { return new StandInView(parent); });
+    registry.register_widget_class(QStringLiteral("NativeView"),
+                                   [](QWidget* parent) { return new StandInView(parent); });
     if (with_titles) registry.set_menu_titles_class([] { return std::make_unique<StandInTitles>(); });
     qt::InterfaceLoader loader(registry);
     std::unique_ptr<QWidget> window = loader.load_file(qt::interface_file_path());
@@ -120,13 +121,14 @@ void InterfaceLoaderTest::menus_are_titled_by_key_data() {
     QTest::addColumn<bool>("with_titles");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("application menu") << true << "menuApplication" << "Tap";
-    QTest::newRow("about") << true << "actionAbout" << "About Tap";
-    QTest::newRow("hide") << true << "actionHide" << "Hide Tap";
-    QTest::newRow("quit") << true << "actionQuit" << "Quit Tap";
-    QTest::newRow("help item") << true << "actionHelp" << "Tap Help";
-    QTest::newRow("help menu, no key") << true << "menuHelp" << "Help";
-    QTest::newRow("quit, no titles object") << false << "actionQuit" << "Quit RiffTap Panel";
+    QTest::newRow("application menu") << true << QStringLiteral("menuApplication") << QStringLiteral("Tap");
+    QTest::newRow("about") << true << QStringLiteral("actionAbout") << QStringLiteral("About Tap");
+    QTest::newRow("hide") << true << QStringLiteral("actionHide") << QStringLiteral("Hide Tap");
+    QTest::newRow("quit") << true << QStringLiteral("actionQuit") << QStringLiteral("Quit Tap");
+    QTest::newRow("help item") << true << QStringLiteral("actionHelp") << QStringLiteral("Tap Help");
+    QTest::newRow("help menu, no key") << true << QStringLiteral("menuHelp") << QStringLiteral("Help");
+    QTest::newRow("quit, no titles object")
+        << false << QStringLiteral("actionQuit") << QStringLiteral("Quit RiffTap Panel");
 }
 
 void InterfaceLoaderTest::menus_are_titled_by_key() {
@@ -136,14 +138,16 @@ void InterfaceLoaderTest::menus_are_titled_by_key() {
     const std::unique_ptr<QWidget> window = load_panel(with_titles);
     QVERIFY(window != nullptr);
     QCOMPARE(title_of(*window, name), title);
-    QCOMPARE(window->findChild<QAction*>(QStringLiteral("actionQuit"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QCOMPARE(window->findChild<QAction*>(QStringLiteral("actionQuit"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Q")));
 }
 
 void InterfaceLoaderTest::missing_file_says_why() {
     const qt::ClassRegistry registry;
     qt::InterfaceLoader loader(registry);
     QVERIFY(loader.load_file(QStringLiteral("/nonexistent/panel.ui")) == nullptr);
-    QVERIFY2(loader.error_string().contains(QStringLiteral("/nonexistent/panel.ui")), qPrintable(loader.error_string()));
+    QVERIFY2(loader.error_string().contains(QStringLiteral("/nonexistent/panel.ui")),
+             qPrintable(loader.error_string()));
 }
 
 // Debian's Designer plugin for QQuickWidget would bring Qt Quick into the panel.

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# run_static_checks.sh CHECK SOURCE_DIR BUILD_DIR
+# CHECK is one of:
+#   format    every tracked .cpp and .h is as clang-format (.clang-format) writes it
+#   tidy      clang-tidy (.clang-tidy) finds nothing in the project's sources
+#   cppcheck  cppcheck finds nothing
+# BUILD_DIR is a built tree with compile_commands.json (tidy and cppcheck
+# read it; tidy also needs the moc files the build generates).
+# Findings are fixed, or suppressed at their line with the reason.
+set -euo pipefail
+
+check=$1
+source_dir=$2
+build_dir=${3:-}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+need() {
+  command -v "$1" >/dev/null || { echo "$1 is missing; scripts/packages.txt lists its package" >&2; exit 1; }
+}
+
+case $check in
+  format)
+    need clang-format
+    need git
+    cd "$source_dir"
+    git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+    ;;
+  tidy)
+    need run-clang-tidy
+    # Only the project's own sources, not the generated ones in the build tree.
+    root=$(printf '%s' "$source_dir" | sed 's/[][\.*^$+?(){}|]/\\&/g')
+    run-clang-tidy -p "$build_dir" -j "$jobs" -quiet "^$root/(platform|framework|device|shell|tools|tests|bench)/"
+    ;;
+  cppcheck)
+    need cppcheck
+    # cppcheck reads no system headers, so it cannot get through the .moc
+    # files that tests include (they stop at their "doesn't include <QObject>"
+    # check); without their folder on the include path it reads past them.
+    work="$build_dir/static-cppcheck"
+    mkdir -p "$work"
+    sed 's# -I[^ "]*_autogen/include##g' "$build_dir/compile_commands.json" >"$work/compile_commands.json"
+    cppcheck --project="$work/compile_commands.json" -i"$build_dir" \
+      --enable=warning,performance,portability --library=qt --library=googletest \
+      --inline-suppr --suppress=missingIncludeSystem \
+      --error-exitcode=1 --quiet -j "$jobs" \
+      --template='{file}:{line}: {severity}({id}): {message}'
+    ;;
+  *)
+    echo "usage: $0 format|tidy|cppcheck SOURCE_DIR [BUILD_DIR]" >&2
+    exit 2
+    ;;
+esac
