@@ -129,17 +129,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rifftap-emulator: no ALSA sequencer (/dev/snd/seq): %s\n", snd_strerror(opened));
         return 1;
     }
-    // Everything is in place before the port appears: a sender that finds the
-    // port sees the device's name, and nothing it sends is lost (resizing the
-    // input pool drops the events queued in it).
-    // Room for bursts: a full resynchronisation is 65 messages.
+    // Everything is in place before the port appears: a sender that finds it
+    // sees the device's name, and nothing sent is lost (resizing the input
+    // pool drops the events queued in it). The pool has room for bursts: a
+    // full resynchronisation is 65 messages.
     snd_midi_event_t* decoder = nullptr;
-    const bool ready = snd_seq_set_client_pool_input(seq, 1000) >= 0 && snd_seq_set_client_name(seq, options.name) >= 0 &&
-                       snd_midi_event_new(256, &decoder) >= 0;
-    const int port = ready ? snd_seq_create_simple_port(seq, options.name,
-                                                        SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                                        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION)
-                           : -1;
+    int port = -1;
+    if (snd_seq_set_client_pool_input(seq, 1000) >= 0 && snd_seq_set_client_name(seq, options.name) >= 0 &&
+        snd_midi_event_new(256, &decoder) >= 0) {
+        port = snd_seq_create_simple_port(seq, options.name, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    }
     if (port < 0) {
         std::fputs("rifftap-emulator: cannot set up the sequencer client\n", stderr);
         if (decoder != nullptr) snd_midi_event_free(decoder);
