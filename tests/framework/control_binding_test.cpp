@@ -28,17 +28,11 @@ public:
     SinkFunctor& operator=(const SinkFunctor&) = delete;
 };
 
-class HostedDialog : public DialogWindow, public HostLink {
-public:
-    bool open() override { return true; }
-};
-
 class ControlBindingTest : public testing::Test {
 protected:
     void SetUp() override {
         memory::window_reset();
-        host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, nullptr));
-        test_support::answer_with_thunks(host);
+        host = test_support::make_thunk_host();
         dialog.host = host;
         slider = memory::make_view(host, memory::ControlKind::slider, 10);
         checkbox = memory::make_view(host, memory::ControlKind::checkbox, 20);
@@ -48,7 +42,7 @@ protected:
     ViewRef host = nullptr;
     ViewRef slider = nullptr;
     ViewRef checkbox = nullptr;
-    HostedDialog dialog;
+    test_support::HostedDialog dialog;
 };
 
 TEST_F(ControlBindingTest, RegistersItselfInTheTaggedControlAndAimsItAtTheHost) {

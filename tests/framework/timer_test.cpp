@@ -28,22 +28,16 @@ private:
     int& deleted_;
 };
 
-class HostedDialog : public DialogWindow, public HostLink {
-public:
-    bool open() override { return true; }
-};
-
 class TimerTest : public testing::Test {
 protected:
     void SetUp() override {
         memory::window_reset();
-        host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, nullptr));
-        test_support::answer_with_thunks(host);
+        host = test_support::make_thunk_host();
         dialog.host = host;
     }
 
     ViewRef host = nullptr;
-    HostedDialog dialog;
+    test_support::HostedDialog dialog;
     TickLog log;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dialog_window.h"
 #include "framework/thunks.h"
 #include "platform/memory/memory_window.h"
 
@@ -18,5 +19,18 @@ inline void answer_with_thunks(platform::ViewRef view) {
         }
     });
 }
+
+// The host view of a fresh 368 x 136 window, answering with the thunks.
+inline platform::ViewRef make_thunk_host() {
+    platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, nullptr));
+    answer_with_thunks(host);
+    return host;
+}
+
+// The least dialog a binding or timer can attach to.
+class HostedDialog : public DialogWindow, public HostLink {
+public:
+    bool open() override { return true; }
+};
 
 }  // namespace test_support
