@@ -58,10 +58,10 @@ bool string_get_mac_roman(StringRef string, char* buffer, std::size_t buffer_siz
     const std::size_t length = string->length;
     // A NUL inside the name would make a longer name compare equal to a shorter one.
     if (std::memchr(string->text, '\0', length) != nullptr) return false;
-    if (length + 1 > buffer_size && is_ascii(string->text, length)) return false;
 
     // Mac Roman's lower half is ASCII, so ASCII needs no converter.
     if (is_ascii(string->text, length)) {
+        if (length + 1 > buffer_size) return false;
         std::memcpy(buffer, string->text, length);
         return true;
     }
