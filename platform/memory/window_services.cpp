@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
 
 #include "platform/memory/memory_window.h"
+#include "platform/parse_int32.h"
 
 struct PlatformScreenObject {
     platform::FloatRect frame;
@@ -119,15 +119,6 @@ void clamp_value(PlatformViewObject& control) {
 void resize_content(PlatformWindowObject& window, platform::FloatSize size) {
     window.frame.size = size;
     if (window.content_view != nullptr) window.content_view->size = size;
-}
-
-// A whole signed 32-bit number in decimal, nothing around it.
-std::optional<std::int32_t> parse_int32(std::string_view text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [where, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || where != end) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -295,7 +286,7 @@ std::optional<std::string> prefs_stored(std::string_view key) {
 
 std::optional<std::int32_t> prefs_stored_int(std::string_view key) {
     const auto text = prefs_stored(key);
-    return text ? parse_int32(*text) : std::nullopt;
+    return text ? platform::parse_int32(*text) : std::nullopt;
 }
 
 int prefs_sync_count() { return world().sync_count; }
@@ -475,7 +466,7 @@ bool preferences_copy_int(const char* key, PreferencesDomain, std::int32_t* valu
     world().read_log.emplace_back(key);
     const auto it = world().prefs.find(std::string_view(key));
     if (it == world().prefs.end()) return false;
-    const auto parsed = memory::parse_int32(it->second);
+    const auto parsed = parse_int32(it->second);
     if (!parsed) return false;
     *value = *parsed;
     return true;

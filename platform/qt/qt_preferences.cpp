@@ -6,8 +6,10 @@
 #include <QtCore/QPair>
 #include <QtCore/QVariant>
 
-#include <charconv>
+#include <string_view>
 #include <utility>
+
+#include "platform/parse_int32.h"
 
 namespace platform::qt {
 namespace {
@@ -20,9 +22,10 @@ std::unique_ptr<QtPreferences>& shared_store() {
 // The value's text: a fresh process reads every value as a string, values set
 // in this one are ints.
 std::optional<std::int32_t> whole_number(const QVariant& value) {
-    if (value.typeId() == QMetaType::Int) return value.toInt();
+    if (value.typeId() == QMetaType::Int) return value.value<int>();
     if (value.typeId() != QMetaType::QString) return std::nullopt;
-    return parse_int32(value.toString());
+    const QByteArray text = value.toString().toUtf8();
+    return platform::parse_int32(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 }  // namespace
@@ -76,21 +79,6 @@ bool QtPreferences::replace_file() {
     for (const auto& [key, value] : kept) settings_->setValue(key, static_cast<int>(value));
     settings_->sync();
     return settings_->status() == QSettings::NoError;
-}
-
-std::optional<std::int32_t> parse_int32(QStringView text) {
-    const QByteArray digits = text.trimmed().toLatin1();
-    const char* first = digits.constData();
-    const char* last = first + digits.size();
-    // from_chars takes a minus but no plus; "+-1" must stay unreadable.
-    if (first != last && *first == '+') {
-        ++first;
-        if (first == last || *first == '-') return std::nullopt;
-    }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last) return std::nullopt;
-    return value;
 }
 
 }  // namespace platform::qt

@@ -47,9 +47,4 @@ private:
     std::unique_ptr<QSettings> settings_;
 };
 
-// The whole signed 32-bit number `text` spells: decimal digits with an
-// optional leading + or -, optionally surrounded by whitespace. None for
-// anything else ("", "12abc", "1.5", "0x10", "5000000000").
-std::optional<std::int32_t> parse_int32(QStringView text);
-
 }  // namespace platform::qt

@@ -144,8 +144,9 @@ TEST_F(MemoryWindow, ViewWithTagFindsDescendantsAndNonControlsHaveNoCell) {
 
 TEST_F(MemoryWindow, PreferencesReadOnlyWholeSigned32BitNumbers) {
     const std::vector<std::pair<const char*, bool>> texts = {
-        {"12", true},     {"-2147483648", true}, {"2147483647", true}, {"2147483648", false}, {"5000000000", false},
-        {"12abc", false}, {"1.5", false},        {"", false},          {"abc", false}};
+        {"12", true},          {"-2147483648", true}, {"2147483647", true}, {"2147483648", false},
+        {"5000000000", false}, {"12abc", false},      {"1.5", false},       {"", false},
+        {"abc", false},        {" 12", false},        {"+12", false}};
     for (const auto& [text, whole] : texts) {
         memory::prefs_store("mix", text);
         std::int32_t value = 77;

@@ -41,8 +41,6 @@ class PreferencesTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void whole_numbers_parse_data();
-    void whole_numbers_parse();
     void path_follows_the_environment_data();
     void path_follows_the_environment();
     void values_last_across_a_fresh_store();
@@ -72,36 +70,6 @@ void PreferencesTest::cleanup() {
     QtPreferences::reset_shared();
     QFile::setPermissions(file_path(), QFile::ReadOwner | QFile::WriteOwner);
     config_.reset();
-}
-
-void PreferencesTest::whole_numbers_parse_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<std::optional<std::int32_t>>("value");
-    const std::optional<std::int32_t> none;
-    QTest::newRow("zero") << "0" << std::optional<std::int32_t>(0);
-    QTest::newRow("surrounded by whitespace") << " \t280 \n" << std::optional<std::int32_t>(280);
-    QTest::newRow("minus") << "-7" << std::optional<std::int32_t>(-7);
-    QTest::newRow("plus") << "+12" << std::optional<std::int32_t>(12);
-    QTest::newRow("largest") << "2147483647" << std::optional<std::int32_t>(2147483647);
-    QTest::newRow("smallest") << "-2147483648" << std::optional<std::int32_t>(-2147483647 - 1);
-    QTest::newRow("beyond the largest") << "2147483648" << none;
-    QTest::newRow("beyond 32 bits, wrapping to 705032704") << "5000000000" << none;
-    QTest::newRow("below the smallest") << "-2147483649" << none;
-    QTest::newRow("empty") << "" << none;
-    QTest::newRow("whitespace only") << "   " << none;
-    QTest::newRow("sign only") << "+" << none;
-    QTest::newRow("two signs") << "+-1" << none;
-    QTest::newRow("trailing letters") << "12abc" << none;
-    QTest::newRow("fraction") << "1.5" << none;
-    QTest::newRow("hexadecimal") << "0x10" << none;
-    QTest::newRow("two numbers") << "1 2" << none;
-    QTest::newRow("not ASCII digits") << QString::fromUtf8("\u0661\u0662") << none;
-}
-
-void PreferencesTest::whole_numbers_parse() {
-    QFETCH(QString, text);
-    QFETCH(std::optional<std::int32_t>, value);
-    QCOMPARE(qt::parse_int32(text), value);
 }
 
 void PreferencesTest::path_follows_the_environment_data() {
