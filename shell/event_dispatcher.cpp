@@ -5,7 +5,6 @@
 
 #include <utility>
 
-#include "framework/thunks.h"
 #include "platform/qt/qt_handles.h"
 
 namespace {
@@ -18,48 +17,35 @@ Point point_of(const QMouseEvent& event) { return {whole(event.position().x()), 
 }  // namespace
 
 EventDispatcher::EventDispatcher(QWidget* parent, DialogHost::DialogFactory make_dialog)
-    : QWidget(parent), host_(std::move(make_dialog)) {}
+    : DialogView(parent, Kind::drawing, std::move(make_dialog)) {}
 
 Rect EventDispatcher::dirty_rect(const QRectF& region) {
     return {whole(region.x()), whole(region.y()), whole(region.width()), whole(region.height())};
 }
 
-void EventDispatcher::awake_from_interface() { host_.wake(platform::qt::view_ref(static_cast<QWidget*>(this)), true); }
-
-void EventDispatcher::window_will_close(QObject* window) {
-    static_cast<void>(window);
-    host_.window_will_close();
-}
-
-void EventDispatcher::timer_thunk(QObject* sender) { ::timer_thunk(platform::qt::timer_ref(sender)); }
-
-void EventDispatcher::menu_thunk(QObject* sender) { ::menu_thunk(platform::qt::menu_item_ref(sender)); }
-
-void EventDispatcher::dummy_thread(QObject* sender) { static_cast<void>(sender); }
-
 void EventDispatcher::paintEvent(QPaintEvent* event) {
     const platform::ViewRef self = platform::qt::view_ref(static_cast<QWidget*>(this));
     platform::view_lock_focus(self);
-    if (DialogWindow* dialog = host_.dialog()) dialog->draw({0, 0}, dirty_rect(QRectF(event->rect())));
+    if (DialogWindow* dialog = DialogView::dialog()) dialog->draw({0, 0}, dirty_rect(QRectF(event->rect())));
     platform::view_unlock_focus(self);
 }
 
 void EventDispatcher::mousePressEvent(QMouseEvent* event) {
-    DialogWindow* dialog = host_.dialog();
+    DialogWindow* dialog = DialogView::dialog();
     if (dialog == nullptr || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const Point at = point_of(*event);
     dialog->mouse_click(1, at.x, at.y);
 }
 
 void EventDispatcher::mouseReleaseEvent(QMouseEvent* event) {
-    DialogWindow* dialog = host_.dialog();
+    DialogWindow* dialog = DialogView::dialog();
     if (dialog == nullptr || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     const Point at = point_of(*event);
     dialog->mouse_click(0, at.x, at.y);
 }
 
 void EventDispatcher::mouseMoveEvent(QMouseEvent* event) {
-    DialogWindow* dialog = host_.dialog();
+    DialogWindow* dialog = DialogView::dialog();
     if (dialog == nullptr || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
     const Point at = point_of(*event);
     dialog->mouse_drag(at.x, at.y);

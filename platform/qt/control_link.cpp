@@ -4,8 +4,6 @@
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QCheckBox>
 
-#include "platform/qt/qt_actions.h"
-
 namespace platform::qt {
 
 ControlLink& ControlLink::of(QWidget* control) {
@@ -26,18 +24,10 @@ ControlLink::ControlLink(QWidget* control) : QObject(control), control_(control)
     }
 }
 
-void ControlLink::set_target(QObject* target) {
-    target_ = target;
-    resolve();
-}
+void ControlLink::set_target(QWidget* target) { target_ = HostView::of(target); }
 
-void ControlLink::set_action(Action action) {
-    action_ = action;
-    resolve();
-}
+void ControlLink::set_action(Action action) { action_ = action; }
 
-void ControlLink::resolve() { method_ = target_ != nullptr ? action_method(target_, action_) : QMetaMethod(); }
-
-void ControlLink::user_changed() { invoke_action(target_, method_, control_); }
+void ControlLink::user_changed() { send_action(target_, action_, control_); }
 
 }  // namespace platform::qt

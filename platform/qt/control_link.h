@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QtCore/QMetaMethod>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-#include "platform/window_services.h"
+#include "platform/qt/host_view.h"
 
 namespace platform::qt {
 
@@ -25,18 +24,17 @@ public:
     // The control's link, made on first use.
     static ControlLink& of(QWidget* control);
 
-    void set_target(QObject* target);
+    // A target that is not a HostView is sent nothing.
+    void set_target(QWidget* target);
     void set_action(Action action);
 
 private:
     explicit ControlLink(QWidget* control);
     void user_changed();
-    void resolve();
 
     QWidget* control_;
-    QPointer<QObject> target_;
+    QPointer<HostView> target_;
     Action action_ = Action::none;
-    QMetaMethod method_;  // target_'s method for action_, or invalid
 };
 
 }  // namespace platform::qt

@@ -4,10 +4,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QMetaMethod>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
+
+#include "platform/qt/host_view.h"
 
 namespace platform::qt {
 namespace {
@@ -90,10 +91,7 @@ void InterfaceLoader::title_menus(QWidget* root) {
 
 void InterfaceLoader::wake() {
     for (const QPointer<QWidget>& widget : made_) {
-        if (widget == nullptr) continue;
-        const QMetaObject* meta = widget->metaObject();
-        const int index = meta->indexOfMethod("awake_from_interface()");
-        if (index >= 0) meta->method(index).invoke(widget, Qt::DirectConnection);
+        if (HostView* view = HostView::of(widget)) view->awake_from_interface();
     }
 }
 

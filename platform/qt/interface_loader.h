@@ -19,7 +19,7 @@ namespace platform::qt {
 //      "titleKey" (<property name="titleKey" stdset="0"><string>quit</string>)
 //      with the menu titles object's QString property of that name;
 //   2. wakes every widget the registry made, in the order made, by calling
-//      its Q_INVOKABLE void awake_from_interface() when it declares one.
+//      HostView::awake_from_interface of each that is a HostView.
 // Needs a QApplication.
 class InterfaceLoader final : public QUiLoader {
 public:

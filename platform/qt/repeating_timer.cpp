@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/qt/qt_actions.h"
-
 namespace platform::qt {
 namespace {
 
@@ -17,13 +15,13 @@ int interval_ms(double seconds) {
 
 }  // namespace
 
-RepeatingTimer::RepeatingTimer(double seconds, QObject* target, Action action, void* user_info)
-    : target_(target), method_(action_method(target, action)), user_info_(user_info) {
+RepeatingTimer::RepeatingTimer(double seconds, HostView* target, Action action, void* user_info)
+    : target_(target), action_(action), user_info_(user_info) {
     setSingleShot(false);
     setInterval(interval_ms(seconds));
     connect(this, &QTimer::timeout, this, &RepeatingTimer::fire);
 }
 
-void RepeatingTimer::fire() { invoke_action(target_, method_, this); }
+void RepeatingTimer::fire() { send_action(target_, action_, this); }
 
 }  // namespace platform::qt

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QtCore/QMetaMethod>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
-#include "platform/window_services.h"
+#include "platform/qt/host_view.h"
 
 namespace platform::qt {
 
@@ -15,15 +14,15 @@ namespace platform::qt {
 class RepeatingTimer final : public QTimer {
 public:
     // `seconds` is rounded to whole milliseconds, at least 1.
-    RepeatingTimer(double seconds, QObject* target, Action action, void* user_info);
+    RepeatingTimer(double seconds, HostView* target, Action action, void* user_info);
 
     void* user_info() const { return user_info_; }
 
 private:
     void fire();
 
-    QPointer<QObject> target_;
-    QMetaMethod method_;
+    QPointer<HostView> target_;
+    Action action_;
     void* user_info_;
 };
 

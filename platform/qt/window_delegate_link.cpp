@@ -2,6 +2,8 @@
 
 #include <QtCore/QEvent>
 
+#include "platform/qt/qt_handles.h"
+
 namespace platform::qt {
 
 WindowDelegateLink& WindowDelegateLink::of(QWidget* window) {
@@ -13,25 +15,11 @@ WindowDelegateLink::WindowDelegateLink(QWidget* window) : QObject(window), windo
     window->installEventFilter(this);
 }
 
-void WindowDelegateLink::set_delegate(QObject* delegate) {
-    delegate_ = delegate;
-    method_ = QMetaMethod();
-    if (delegate == nullptr) return;
-    const QMetaObject* meta = delegate->metaObject();
-    const int index = meta->indexOfMethod("window_will_close(QObject*)");
-    if (index < 0) {
-        qWarning(
-            "%s is a window's delegate but cannot hear it close: declare Q_INVOKABLE void "
-            "window_will_close(QObject*) in it (platform/qt/qt_actions.h)",
-            meta->className());
-        return;
-    }
-    method_ = meta->method(index);
-}
+void WindowDelegateLink::set_delegate(QWidget* delegate) { delegate_ = HostView::of(delegate); }
 
 bool WindowDelegateLink::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close && delegate_ != nullptr && method_.isValid()) {
-        method_.invoke(delegate_, Qt::DirectConnection, Q_ARG(QObject*, window_));
+    if (watched == window_ && event->type() == QEvent::Close && delegate_ != nullptr) {
+        delegate_->window_will_close(window_ref(window_));
     }
     return false;
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QtCore/QMetaMethod>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+#include "platform/qt/host_view.h"
 
 namespace platform::qt {
 
 // A window's delegate: a child object of the window (not a widget) that
 // watches the window's close requests (the close button, close(), the
-// application ending) and calls the delegate's window_will_close(QObject*)
+// application ending) and calls the delegate's HostView::window_will_close
 // with the window, before the window handles the request.
 class WindowDelegateLink final : public QObject {
     Q_OBJECT
@@ -18,7 +19,8 @@ public:
     // The window's link, made on first use.
     static WindowDelegateLink& of(QWidget* window);
 
-    void set_delegate(QObject* delegate);
+    // A delegate that is not a HostView hears nothing.
+    void set_delegate(QWidget* delegate);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,8 +29,7 @@ private:
     explicit WindowDelegateLink(QWidget* window);
 
     QWidget* window_;
-    QPointer<QObject> delegate_;
-    QMetaMethod method_;
+    QPointer<HostView> delegate_;
 };
 
 }  // namespace platform::qt

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "platform/qt/control_link.h"
+#include "platform/qt/host_view.h"
 #include "platform/qt/interface_loader.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_class_registry.h"
@@ -374,7 +375,7 @@ int control_int_value(ViewRef control) {
 
 TimerRef timer_schedule_repeating(double seconds, ViewRef target, Action action, void* user_info) {
     if (target == nullptr) return nullptr;
-    auto* timer = new qt::RepeatingTimer(seconds, widget(target), action, user_info);
+    auto* timer = new qt::RepeatingTimer(seconds, qt::HostView::of(widget(target)), action, user_info);
     timer->start();
     return qt::timer_ref(timer);
 }
@@ -397,16 +398,14 @@ int menu_item_tag(MenuItemRef item) { return qt::object_tag(qt::action(item)); }
 
 // --- Threads ---
 
-// The method runs on a thread of its own, which is joined before this returns:
-// a detached thread could still be calling into the target after the target
-// is gone (a view deleted right after it woke), and nothing here needs the
-// caller not to wait for a method that returns at once.
+// The action runs on a thread of its own, which is joined before this
+// returns: a detached thread could still be calling into the target after the
+// target is gone (a view deleted right after it woke), and nothing here needs
+// the caller not to wait for an action that returns at once.
 void thread_detach(ViewRef target, Action action) {
-    if (target == nullptr) return;
-    QObject* object = widget(target);
-    const QMetaMethod method = qt::action_method(object, action);
-    if (!method.isValid()) return;
-    std::thread([object, method] { qt::invoke_action(object, method, nullptr); }).join();
+    qt::HostView* view = qt::HostView::of(widget(target));
+    if (view == nullptr || action == Action::none) return;
+    std::thread([view, action] { qt::send_action(view, action, nullptr); }).join();
 }
 
 // --- Bundle information ---

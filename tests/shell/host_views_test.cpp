@@ -5,6 +5,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QtTest>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QSlider>
 
 #include <csignal>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "framework/callback.h"
+#include "framework/control_binding.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
 #include "shell/app_delegate.h"
@@ -73,6 +75,7 @@ private slots:
     void the_drawing_host_forwards_the_mouse_truncated();
     void a_menu_item_fires_its_trigger_with_its_tag();
     void the_control_host_forwards_neither_drawing_nor_the_mouse();
+    void each_host_answers_only_its_own_actions();
     void a_second_close_does_nothing();
     void menu_titles_come_from_the_bundle_name();
     void help_names_the_device_and_the_emulator();
@@ -174,15 +177,45 @@ void HostViewsTest::the_control_host_forwards_neither_drawing_nor_the_mouse() {
     view->repaint();
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QVERIFY(log_.empty());
-    QVERIFY(view->metaObject()->indexOfMethod("widget_thunk(QObject*)") >= 0);
-    QVERIFY(view->metaObject()->indexOfMethod("menu_thunk(QObject*)") < 0);
+    QVERIFY(!view->is_flipped());
+}
+
+// Each host view answers only its own kind of action: a control's in a
+// NativeView, a menu item's in an EventDispatcher.
+void HostViewsTest::each_host_answers_only_its_own_actions() {
+    std::vector<int> values;
+    auto* native = host_in_window<NativeView>();
+    QVERIFY(native != nullptr);
+    auto* slider = new QSlider(native);
+    slider->setProperty("tag", 10);
+    slider->setRange(0, 32);
+    slider->setValue(5);
+    RecordingDialog owner(log_);
+    owner.host = platform::qt::view_ref(static_cast<QWidget*>(native));
+    ControlBinding binding(owner, 10);
+    binding.set_functor(new RecordingFunctor(values));
+    Trigger trigger;
+    trigger.set_functor(new RecordingFunctor(values));
+    QAction item(window_.get());
+    platform::qt::set_represented_object(&item, &trigger);
+    item.setProperty("tag", 3);
+
+    native->menu_thunk(platform::qt::menu_item_ref(&item));
+    native->widget_thunk(platform::qt::view_ref(static_cast<QWidget*>(slider)));
+    QCOMPARE(values, std::vector<int>{5});
+
+    EventDispatcher drawing(nullptr, nullptr);
+    QVERIFY(drawing.is_flipped());
+    drawing.widget_thunk(platform::qt::view_ref(static_cast<QWidget*>(slider)));
+    drawing.menu_thunk(platform::qt::menu_item_ref(&item));
+    QCOMPARE(values, (std::vector<int>{5, 3}));
 }
 
 void HostViewsTest::a_second_close_does_nothing() {
     auto* view = host_in_window<NativeView>();
     QVERIFY(view != nullptr);
     window_->close();
-    QMetaObject::invokeMethod(view, "window_will_close", Qt::DirectConnection, Q_ARG(QObject*, window_.get()));
+    view->window_will_close(platform::qt::window_ref(window_.get()));
     QCOMPARE(log_, Log{"close"});
     QVERIFY(view->dialog() == nullptr);
 }

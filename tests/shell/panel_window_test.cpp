@@ -119,10 +119,7 @@ void PanelWindowTest::open_panel() {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
-void PanelWindowTest::tick() {
-    QMetaObject::invokeMethod(host_, "timer_thunk", Qt::DirectConnection,
-                              Q_ARG(QObject*, platform::qt::timer(dialog().poll_timer.timer)));
-}
+void PanelWindowTest::tick() { host_->timer_thunk(dialog().poll_timer.timer); }
 
 void PanelWindowTest::a_first_run_opens_centred_with_defaults_and_disabled_controls() {
     open_panel();

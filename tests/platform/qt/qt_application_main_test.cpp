@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/qt/host_view.h"
 #include "platform/qt/qt_class_registry.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/window_services.h"
@@ -30,13 +31,13 @@ struct Record {
 
 // Stands in for the shell's NativeView: once the loop runs it closes its
 // window, and in the terminate case then asks the application to end.
-class StandInView : public QWidget {
+class StandInView : public platform::qt::HostView {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    using HostView::HostView;
 
-    Q_INVOKABLE void awake_from_interface() {
+    void awake_from_interface() override {
         ++record.wakes;
         QTimer::singleShot(0, this, [this] {
             window()->close();

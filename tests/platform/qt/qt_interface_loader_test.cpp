@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "platform/qt/host_view.h"
 #include "platform/qt/interface_loader.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/qt/qt_resources.h"
@@ -20,13 +21,13 @@ using qt::view_ref;
 namespace {
 
 // Stands in for the shell's NativeView.
-class StandInView : public QWidget {
+class StandInView : public qt::HostView {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    using HostView::HostView;
 
-    Q_INVOKABLE void awake_from_interface() {
+    void awake_from_interface() override {
         ++wakes;
         subviews_at_wake = view_subview_count(view_ref(this));
     }

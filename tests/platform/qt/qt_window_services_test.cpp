@@ -15,6 +15,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/qt/host_view.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/window_services.h"
@@ -32,19 +33,19 @@ struct Received {
 };
 
 // A host view as the shell writes one: it records what reaches it.
-class RecordingView : public QWidget {
+class RecordingView : public qt::HostView {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    using HostView::HostView;
 
-    Q_INVOKABLE void widget_thunk(QObject* sender) {
-        received.push_back({Action::widget_thunk, sender, control_int_value(view_ref(sender))});
+    void widget_thunk(ViewRef sender) override {
+        received.push_back({Action::widget_thunk, qt::widget(sender), control_int_value(sender)});
     }
-    Q_INVOKABLE void timer_thunk(QObject* sender) { received.push_back({Action::timer_thunk, sender, 0}); }
-    Q_INVOKABLE void menu_thunk(QObject* sender) { received.push_back({Action::menu_thunk, sender, 0}); }
-    Q_INVOKABLE void dummy_thread(QObject*) { thread_ran_on = QThread::currentThread(); }
-    Q_INVOKABLE void window_will_close(QObject* window) { closing.push_back(window); }
+    void timer_thunk(TimerRef sender) override { received.push_back({Action::timer_thunk, qt::timer(sender), 0}); }
+    void menu_thunk(MenuItemRef sender) override { received.push_back({Action::menu_thunk, qt::action(sender), 0}); }
+    void dummy_thread() override { thread_ran_on = QThread::currentThread(); }
+    void window_will_close(WindowRef window) override { closing.push_back(qt::widget(window)); }
 
     std::vector<Received> received;
     std::vector<QObject*> closing;
