@@ -52,8 +52,8 @@ void set_view_size(platform::ViewRef view, FloatSize size);
 void set_view_flipped(platform::ViewRef view, bool flipped);
 void set_action_handler(platform::ViewRef view, ActionHandler handler);
 
-// Acting as the user: answers false, doing nothing, when the control is
-// disabled or not a control. Otherwise the value is set (clamped to the
+// Acting as the user: answers false, doing nothing, when the control, or a
+// view it lies in, is disabled, or when it is not a control. Otherwise the value is set (clamped to the
 // range) and, when it changed, the control sends its action once.
 bool user_set_value(platform::ViewRef control, double value);
 // A click on a checkbox or button: a checkbox turns on from off or mixed and
@@ -94,6 +94,7 @@ Action timer_action(platform::TimerRef timer);
 
 platform::MenuItemRef make_menu_item(int tag, void* represented_object, platform::ViewRef target, Action action);
 platform::EventRef make_mouse_event(FloatPoint location_in_window);
+// thread_detach delivers its action to the target before it returns.
 int threads_detached();
 Action last_detached_action();
 int terminate_count();
@@ -131,5 +132,8 @@ const std::vector<std::string>& prefs_read_log();
 const std::vector<std::string>& prefs_write_log();
 // A failing synchronise keeps nothing new and answers false.
 void prefs_fail_sync(bool fail);
+// The next run of the program: the store holds what was synchronised, the
+// logs start empty.
+void prefs_start_next_run();
 
 }  // namespace memory

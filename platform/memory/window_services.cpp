@@ -32,6 +32,7 @@ struct PlatformViewObject {
     memory::ControlKind kind = memory::ControlKind::view;
     int tag = 0;
     PlatformWindowObject* window = nullptr;
+    PlatformViewObject* superview = nullptr;
     std::vector<PlatformViewObject*> subviews;
     platform::FloatSize size;
     bool flipped = false;
@@ -45,6 +46,14 @@ struct PlatformViewObject {
     memory::ActionHandler handler;
 
     bool is_control() const { return kind != memory::ControlKind::view; }
+
+    // What the user can reach: the view and every view around it enabled.
+    bool is_usable() const {
+        for (const PlatformViewObject* view = this; view != nullptr; view = view->superview) {
+            if (!view->enabled) return false;
+        }
+        return true;
+    }
 };
 
 struct PlatformTimerObject {
@@ -156,6 +165,7 @@ platform::ViewRef make_view(platform::ViewRef parent, ControlKind kind, int tag,
     view.size = size;
     if (parent != nullptr) {
         view.window = parent->window;
+        view.superview = parent;
         parent->subviews.push_back(&view);
     }
     return &view;
@@ -174,7 +184,7 @@ void set_action_handler(platform::ViewRef view, ActionHandler handler) {
 }
 
 bool user_set_value(platform::ViewRef control, double value) {
-    if (control == nullptr || !control->is_control() || !control->enabled) return false;
+    if (control == nullptr || !control->is_control() || !control->is_usable()) return false;
     const int before = int_value_of(*control);
     control->value = value;
     clamp_value(*control);
@@ -183,7 +193,7 @@ bool user_set_value(platform::ViewRef control, double value) {
 }
 
 bool user_click(platform::ViewRef control) {
-    if (control == nullptr || !control->is_control() || !control->enabled) return false;
+    if (control == nullptr || !control->is_control() || !control->is_usable()) return false;
     if (control->kind == ControlKind::checkbox) control->value = control->value == 1 ? 0 : 1;
     deliver(control->target, control->action, control);
     return true;
@@ -293,6 +303,12 @@ int prefs_sync_count() { return world().sync_count; }
 const std::vector<std::string>& prefs_read_log() { return world().read_log; }
 const std::vector<std::string>& prefs_write_log() { return world().write_log; }
 void prefs_fail_sync(bool fail) { world().fail_sync = fail; }
+
+void prefs_start_next_run() {
+    world().prefs = world().prefs_stored;
+    world().read_log.clear();
+    world().write_log.clear();
+}
 
 }  // namespace memory
 
@@ -424,6 +440,7 @@ int control_int_value(ViewRef control) {
 }
 
 TimerRef timer_schedule_repeating(double seconds, ViewRef target, Action action, void* user_info) {
+    if (target == nullptr) return nullptr;
     auto& timers = world().timers;
     const int order = static_cast<int>(timers.size());
     // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
@@ -440,11 +457,13 @@ void timer_invalidate(TimerRef timer) {
 void* menu_item_represented_object(MenuItemRef item) { return item == nullptr ? nullptr : item->represented_object; }
 int menu_item_tag(MenuItemRef item) { return item == nullptr ? 0 : item->tag; }
 
-// Deterministic: the thread is recorded, not started.
+// Deterministic: the action runs at once on the calling thread, as if on a
+// thread of its own that the call waits for.
 void thread_detach(ViewRef target, Action action) {
     if (target == nullptr) return;
     ++world().threads_detached;
     world().last_detached_action = action;
+    memory::deliver(target, action, nullptr);
 }
 
 StringRef bundle_copy_info_value(const char* key) {

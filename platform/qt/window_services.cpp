@@ -54,6 +54,12 @@ bool is_subview(const QObject* child) {
     return !child->objectName().startsWith(QLatin1String("qt_"));
 }
 
+// Whether the view's own coordinates are Qt's (top-left, y down).
+bool is_flipped(QWidget* view) {
+    const qt::HostView* host = qt::HostView::of(view);
+    return host != nullptr && host->is_flipped();
+}
+
 QWidget* find_tagged(QWidget* view, int tag) {
     if (qt::object_tag(view) == tag) return view;
     for (QObject* child : view->children()) {
@@ -226,7 +232,9 @@ FloatPoint view_convert_point_from_window(ViewRef view, FloatPoint point) {
     QWidget* window = local->window();
     const QPointF in_window = qt::unflipped_point(point, window->height());
     const QPointF offset = local == window ? QPointF() : local->mapTo(window, QPointF());
-    return qt::flipped_point(in_window - offset, local->height());
+    const QPointF in_view = in_window - offset;
+    if (is_flipped(local)) return {static_cast<float>(in_view.x()), static_cast<float>(in_view.y())};
+    return qt::flipped_point(in_view, local->height());
 }
 
 // --- Geometry ---
@@ -309,7 +317,14 @@ void view_set_enabled(ViewRef view, bool enabled) {
 // The view's own state, whatever its ancestors'.
 bool view_is_enabled(ViewRef view) { return view != nullptr && !widget(view)->testAttribute(Qt::WA_ForceDisabled); }
 
-CellRef control_cell(ViewRef control) { return qt::cell_ref(widget(control)); }
+// Only the supported controls have a cell; a plain view has none, as in
+// every backend.
+CellRef control_cell(ViewRef control) {
+    QWidget* view = widget(control);
+    const bool is_control =
+        qobject_cast<QAbstractSlider*>(view) != nullptr || qobject_cast<QAbstractButton*>(view) != nullptr;
+    return is_control ? qt::cell_ref(view) : nullptr;
+}
 
 void cell_set_represented_object(CellRef cell, void* object) { qt::set_represented_object(widget(cell), object); }
 

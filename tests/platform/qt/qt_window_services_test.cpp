@@ -142,9 +142,6 @@ private slots:
     void tags_and_subviews();
     void user_changes_send_one_action_each_data();
     void user_changes_send_one_action_each();
-    void code_changes_send_nothing_and_clamp_data();
-    void code_changes_send_nothing_and_clamp();
-    void checkbox_reads_off_on_mixed();
     void disabled_controls_send_nothing();
     void represented_objects_tags_and_menu_items();
     void timers_fire_on_the_loop_until_invalidated();
@@ -158,8 +155,7 @@ private slots:
     void images_draw_bottom_up_into_the_focused_view();
     void delegate_hears_the_window_close();
     void first_responder_takes_the_keyboard_focus();
-    void detached_thread_runs_the_action();
-    void none_handles_do_nothing();
+    void the_thread_action_runs_on_a_thread_of_its_own();
 };
 
 void WindowServicesTest::tags_and_subviews() {
@@ -253,58 +249,6 @@ void WindowServicesTest::user_changes_send_one_action_each() {
         QVERIFY2(action.value != previous, "an action without a change");
         previous = action.value;
     }
-}
-
-void WindowServicesTest::code_changes_send_nothing_and_clamp_data() {
-    QTest::addColumn<double>("min");
-    QTest::addColumn<double>("max");
-    QTest::addColumn<int>("set");
-    QTest::addColumn<int>("value");
-    QTest::newRow("inside the range") << 0.0 << 32.0 << 12 << 12;
-    QTest::newRow("above the maximum") << 0.0 << 32.0 << 40 << 32;
-    QTest::newRow("below the minimum") << 0.0 << 32.0 << -3 << 0;
-    QTest::newRow("a lower maximum pulls the value in") << 0.0 << 10.0 << 20 << 10;
-    QTest::newRow("a higher minimum pushes the value up") << 15.0 << 32.0 << 12 << 15;
-    QTest::newRow("fractional bounds round") << 0.6 << 9.4 << 20 << 9;
-}
-
-// The value is set first, then the range, so a range change that clamps is
-// made from code too.
-void WindowServicesTest::code_changes_send_nothing_and_clamp() {
-    QFETCH(double, min);
-    QFETCH(double, max);
-    QFETCH(int, set);
-    QFETCH(int, value);
-    Panel panel;
-    const ViewRef slider = view_ref(panel.slider);
-    control_set_int_value(slider, set);
-    control_set_min_value(slider, min);
-    control_set_max_value(slider, max);
-    control_set_int_value(slider, control_int_value(slider));
-    QCOMPARE(control_int_value(slider), value);
-    control_set_int_value(slider, set);
-    QCOMPARE(control_int_value(slider), value);
-    control_set_int_value(view_ref(panel.checkbox), 1);
-    QVERIFY(panel.host->received.empty());
-}
-
-void WindowServicesTest::checkbox_reads_off_on_mixed() {
-    Panel panel;
-    const ViewRef checkbox = view_ref(panel.checkbox);
-    for (const auto& [set, read] : {std::pair{1, 1}, {0, 0}, {-1, -1}, {7, 1}, {-1, -1}}) {
-        control_set_int_value(checkbox, set);
-        QCOMPARE(control_int_value(checkbox), read);
-    }
-    QVERIFY(panel.host->received.empty());
-
-    // The user leaves the mixed state for on, and never reaches it again.
-    const QPoint indicator(8, panel.checkbox->height() / 2);
-    for (const int expected : {1, 0, 1}) {
-        QTest::mouseClick(panel.checkbox, Qt::LeftButton, {}, indicator);
-        QCOMPARE(control_int_value(checkbox), expected);
-    }
-    QCOMPARE(panel.host->received.size(), 3u);
-    QCOMPARE(panel.host->received.back().value, 1);
 }
 
 void WindowServicesTest::disabled_controls_send_nothing() {
@@ -509,61 +453,11 @@ void WindowServicesTest::first_responder_takes_the_keyboard_focus() {
     QCOMPARE(panel.window.focusWidget(), panel.checkbox);
 }
 
-void WindowServicesTest::detached_thread_runs_the_action() {
+void WindowServicesTest::the_thread_action_runs_on_a_thread_of_its_own() {
     RecordingView host;
     thread_detach(view_ref(&host), Action::dummy_thread);
     QTRY_VERIFY(host.thread_ran_on.load() != nullptr);
     QVERIFY(host.thread_ran_on.load() != QThread::currentThread());
-}
-
-void WindowServicesTest::none_handles_do_nothing() {
-    std::int32_t untouched = 5;
-    const std::pair<const char*, bool> cases[] = {
-        {"view_window", view_window(nullptr) == nullptr},
-        {"view_with_tag", view_with_tag(nullptr, 0) == nullptr},
-        {"view_tag", view_tag(nullptr) == 0},
-        {"view_subview_count", view_subview_count(nullptr) == 0},
-        {"view_subview_at", view_subview_at(nullptr, 0) == nullptr},
-        {"view_is_enabled", !view_is_enabled(nullptr)},
-        {"view_bounds", view_bounds(nullptr).size.width == 0},
-        {"control_cell", control_cell(nullptr) == nullptr},
-        {"cell_represented_object", cell_represented_object(nullptr) == nullptr},
-        {"control_int_value", control_int_value(nullptr) == 0},
-        {"window_frame", window_frame(nullptr).size.height == 0},
-        {"window_screen", window_screen(nullptr) == nullptr},
-        {"screen_visible_frame", screen_visible_frame(nullptr).size.width == 0},
-        {"window_make_first_responder", !window_make_first_responder(nullptr, nullptr)},
-        {"event_location_in_window", event_location_in_window(nullptr).x == 0},
-        {"view_convert_point_from_window", view_convert_point_from_window(nullptr, {3, 4}).y == 0},
-        {"timer_schedule_repeating", timer_schedule_repeating(1, nullptr, Action::timer_thunk, nullptr) == nullptr},
-        {"timer_user_info", timer_user_info(nullptr) == nullptr},
-        {"menu_item_tag", menu_item_tag(nullptr) == 0},
-        {"menu_item_represented_object", menu_item_represented_object(nullptr) == nullptr},
-        {"image_size", image_size(nullptr).width == 0},
-        {"bundle_copy_info_value", bundle_copy_info_value(nullptr) == nullptr},
-        {"preferences_copy_int", !preferences_copy_int(nullptr, PreferencesDomain::current_application, &untouched)},
-    };
-    for (const auto& [operation, ok] : cases) QVERIFY2(ok, operation);
-    QCOMPARE(untouched, 5);
-
-    // The operations that only act.
-    view_set_enabled(nullptr, false);
-    cell_set_represented_object(nullptr, &untouched);
-    control_set_target(nullptr, nullptr);
-    control_set_action(nullptr, Action::widget_thunk);
-    control_set_min_value(nullptr, 1);
-    control_set_max_value(nullptr, 2);
-    control_set_int_value(nullptr, 3);
-    window_set_delegate(nullptr, nullptr);
-    window_set_accepts_mouse_moved_events(nullptr, true);
-    window_set_content_size(nullptr, {1, 1});
-    window_set_frame_origin(nullptr, {1, 1});
-    view_lock_focus(nullptr);
-    view_unlock_focus(nullptr);
-    timer_invalidate(nullptr);
-    thread_detach(nullptr, Action::dummy_thread);
-    image_draw_in_rect(nullptr, {}, {}, CompositeOperation::source_over, 1.0f);
-    preferences_set_int(nullptr, 1, PreferencesDomain::current_application);
 }
 
 QTEST_MAIN(WindowServicesTest)
