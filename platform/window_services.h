@@ -161,7 +161,9 @@ StringRef bundle_copy_info_value(const char* key);
 
 FloatSize image_size(ImageRef image);
 // Draws the `source` region of the image into `destination` of the view that
-// holds the focus.
+// holds the focus: the destination in the view's own coordinates, the source
+// in the image's, both with their origin at the bottom-left, or both at the
+// top-left when the view is flipped.
 void image_draw_in_rect(ImageRef image, FloatRect destination, FloatRect source, CompositeOperation operation,
                         float fraction);
 

@@ -46,6 +46,11 @@ QRectF unflipped_rect(FloatRect rect, double height) {
             static_cast<double>(rect.size.width), static_cast<double>(rect.size.height)};
 }
 
+QRectF top_down_rect(FloatRect rect) {
+    return {static_cast<double>(rect.origin.x), static_cast<double>(rect.origin.y),
+            static_cast<double>(rect.size.width), static_cast<double>(rect.size.height)};
+}
+
 int rounded_int(double value) {
     if (std::isnan(value)) return 0;
     constexpr double low = std::numeric_limits<int>::min();

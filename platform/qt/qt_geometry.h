@@ -29,6 +29,8 @@ QPointF unflipped_point(FloatPoint point, int height);
 // A rectangle in the y-up coordinates of an area `height` tall, in Qt's y-down
 // ones (views and images).
 QRectF unflipped_rect(FloatRect rect, double height);
+// A rectangle already in y-down coordinates (a flipped view's), as Qt's.
+QRectF top_down_rect(FloatRect rect);
 
 // `value` rounded to an int, clamped to the int range; 0 for NaN.
 int rounded_int(double value);

@@ -441,18 +441,25 @@ FloatSize image_size(ImageRef image) {
     return {static_cast<float>(size.width()), static_cast<float>(size.height())};
 }
 
-// An empty source rectangle stands for the whole image.
+// The destination is in the focused view's own coordinates and the source in
+// the image's, taken the same way up: in a flipped view both have their origin
+// at the top-left, so a region drawn alone lands where a whole drawing puts
+// it. An empty source rectangle stands for the whole image.
 void image_draw_in_rect(ImageRef image, FloatRect destination, FloatRect source, CompositeOperation operation,
                         float fraction) {
     QPainter* painter = focus_stack().painter();
     if (image == nullptr || painter == nullptr) return;
+    const bool flipped = is_flipped(focus_stack().top_view());
     const QImage& picture = *qt::image(image);
     const QSizeF size = picture.deviceIndependentSize();
     const double ratio = picture.devicePixelRatio();
-    QRectF from = source.size.width <= 0 || source.size.height <= 0 ? QRectF(QPointF(), size)
-                                                                    : qt::unflipped_rect(source, size.height());
+    QRectF from = QRectF(QPointF(), size);
+    if (source.size.width > 0 && source.size.height > 0) {
+        from = flipped ? qt::top_down_rect(source) : qt::unflipped_rect(source, size.height());
+    }
     from = QRectF(from.topLeft() * ratio, from.size() * ratio);  // drawImage takes the source in pixels
-    const QRectF to = qt::unflipped_rect(destination, painter->device()->height());
+    const QRectF to =
+        flipped ? qt::top_down_rect(destination) : qt::unflipped_rect(destination, painter->device()->height());
     painter->save();
     painter->setCompositionMode(composition_mode(operation));
     painter->setOpacity(static_cast<double>(fraction));

@@ -14,6 +14,7 @@
 
 #include "framework/callback.h"
 #include "framework/control_binding.h"
+#include "framework/widget_dialog.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
 #include "shell/app_delegate.h"
@@ -56,6 +57,20 @@ struct RecordingFunctor : Functor {
     std::vector<int>& values_;
 };
 
+// A dialog that draws only its background.
+struct BackgroundDialog : WidgetDialog {
+    bool open() override { return true; }
+};
+
+// A picture in which every pixel differs from its neighbours above and below.
+QImage banded_picture(QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) picture.setPixelColor(x, y, QColor(x % 256, (y * 7) % 256, y % 256));
+    }
+    return picture;
+}
+
 class Mixer : public AutoMenuTitles {
 public:
     QString name() const override { return QStringLiteral("Mixer"); }
@@ -72,6 +87,8 @@ private slots:
     void dirty_rectangles_truncate_toward_zero_data();
     void dirty_rectangles_truncate_toward_zero();
     void the_drawing_host_forwards_painting_in_its_own_coordinates();
+    void a_flipped_host_repaints_strips_of_its_background_in_place_data();
+    void a_flipped_host_repaints_strips_of_its_background_in_place();
     void the_drawing_host_forwards_the_mouse_truncated();
     void a_menu_item_fires_its_trigger_with_its_tag();
     void the_control_host_forwards_neither_drawing_nor_the_mouse();
@@ -133,6 +150,35 @@ void HostViewsTest::the_drawing_host_forwards_painting_in_its_own_coordinates() 
     view->repaint(QRect(10, 3, 99, 20));
     QVERIFY(!log_.empty());
     QCOMPARE(QString::fromStdString(log_.back()), QStringLiteral("draw 0,0 10,3,99,20"));
+}
+
+void HostViewsTest::a_flipped_host_repaints_strips_of_its_background_in_place_data() {
+    QTest::addColumn<QRect>("strip");
+    QTest::newRow("the whole view") << QRect(0, 0, 368, 136);
+    QTest::newRow("a strip at the top") << QRect(0, 0, 368, 20);
+    QTest::newRow("a strip above the middle") << QRect(0, 40, 368, 20);
+    QTest::newRow("a strip at the bottom") << QRect(0, 116, 368, 20);
+    QTest::newRow("a small off-centre piece") << QRect(100, 30, 50, 40);
+}
+
+// Each repainted region shows the part of the picture that lies under it.
+void HostViewsTest::a_flipped_host_repaints_strips_of_its_background_in_place() {
+    QFETCH(QRect, strip);
+    QImage picture = banded_picture(QSize(368, 136));
+    BackgroundImage background{platform::qt::image_ref(&picture)};
+    EventDispatcher view(nullptr, [&background](platform::ViewRef host) {
+        auto dialog = std::make_unique<BackgroundDialog>();
+        dialog->host = host;
+        dialog->background = &background;
+        return dialog;
+    });
+    view.resize(368, 136);
+    view.awake_from_interface();
+    QVERIFY(view.dialog() != nullptr);
+
+    const QImage drawn = view.grab(strip).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), strip.size());
+    QCOMPARE(drawn, picture.copy(strip));
 }
 
 void HostViewsTest::the_drawing_host_forwards_the_mouse_truncated() {
