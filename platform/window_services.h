@@ -57,7 +57,7 @@ enum class Action {
     widget_thunk,  // sent by a control, the control as sender
     timer_thunk,   // sent by a repeating timer, the timer as sender
     menu_thunk,    // sent by a menu item, the item as sender
-    dummy_thread,  // run once on a detached thread
+    dummy_thread,  // run once on a thread of its own (thread_detach)
 };
 
 // How an image combines with what is under it.
@@ -147,8 +147,8 @@ int menu_item_tag(MenuItemRef item);
 
 // --- Threads ---
 
-// Runs `action` of `target` once on a new thread that nothing waits for
-// beyond this call; `target` need only live until the call returns.
+// Runs `action` of `target` once on a new thread and waits for it to end, so
+// the action has run when this returns and `target` need only live until then.
 void thread_detach(ViewRef target, Action action);
 
 // --- Bundle information ---

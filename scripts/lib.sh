@@ -1,4 +1,5 @@
-# Shared by scripts/run and scripts/test: package installation and the build.
+# Shared by the scripts in this folder and the measuring scripts in bench/:
+# package installation and the build.
 # shellcheck shell=bash
 
 RIFFTAP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -24,7 +24,7 @@ public:
 
     // In this order: asks `view`'s window for mouse-moved events when
     // `wants_mouse_moved`, makes `view` the window's first responder and its
-    // delegate, runs dummy_thread once on a detached thread, makes the dialog
+    // delegate, runs dummy_thread once on a thread of its own, makes the dialog
     // and opens it. A dialog that fails to open is deleted without a close,
     // and the application is asked to end. Only the first wake does this.
     void wake(platform::ViewRef view, bool wants_mouse_moved);
