@@ -5,17 +5,9 @@
 #include <QtWidgets/QMessageBox>
 
 #include "device/main_dialog.h"
-#include "platform/platform_string.h"
-#include "platform/window_services.h"
+#include "shell/bundle_text.h"
 
 namespace {
-
-QString bundle_value(const char* key) {
-    const StringRef value = platform::bundle_copy_info_value(key);
-    QString text = QString::fromUtf8(platform::string_utf8(value));
-    platform::string_release(value);
-    return text;
-}
 
 // Runs `work` whenever the window's action `name` triggers; nothing when the
 // interface file lacks the action.
@@ -30,7 +22,7 @@ void on_action(QWidget* window, const char* name, Work work) {
 
 QString AppDelegate::about_text() {
     return QObject::tr("<b>%1</b><p>Version %2</p><p>The control panel of the %3.</p>")
-        .arg(bundle_value("CFBundleName").toHtmlEscaped(), bundle_value("CFBundleShortVersionString").toHtmlEscaped(),
+        .arg(bundle_text("CFBundleName").toHtmlEscaped(), bundle_text("CFBundleShortVersionString").toHtmlEscaped(),
              QString::fromLatin1(device_name).toHtmlEscaped());
 }
 
@@ -42,7 +34,7 @@ QString AppDelegate::help_text() {
                "appears, the panel brings it to the slider's level and the checkbox's ring setting.</p>"
                "<p>The slider, the checkbox and the window position are saved when the window closes. "
                "Without the device, try the panel with <tt>rifftap-emulator</tt>.</p>")
-        .arg(bundle_value("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped());
+        .arg(bundle_text("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped());
 }
 
 void AppDelegate::did_finish_launching(QWidget* window) {
@@ -50,10 +42,10 @@ void AppDelegate::did_finish_launching(QWidget* window) {
     on_action(window, "actionQuit", [window] { window->close(); });
     on_action(window, "actionHide", [window] { window->showMinimized(); });
     on_action(window, "actionAbout", [window] {
-        QMessageBox::about(window, QObject::tr("About %1").arg(bundle_value("CFBundleName")), about_text());
+        QMessageBox::about(window, QObject::tr("About %1").arg(bundle_text("CFBundleName")), about_text());
     });
     on_action(window, "actionHelp", [window] {
-        QMessageBox::information(window, QObject::tr("%1 Help").arg(bundle_value("CFBundleName")), help_text());
+        QMessageBox::information(window, QObject::tr("%1 Help").arg(bundle_text("CFBundleName")), help_text());
     });
     // The panel's window first, so its settings are saved, then any box
     // still open, so the application can end.

@@ -1,14 +1,8 @@
 #include "shell/auto_menu_titles.h"
 
-#include "platform/platform_string.h"
-#include "platform/window_services.h"
+#include "shell/bundle_text.h"
 
-QString AutoMenuTitles::name() const {
-    const StringRef name = platform::bundle_copy_info_value("CFBundleName");
-    QString text = QString::fromUtf8(platform::string_utf8(name));
-    platform::string_release(name);
-    return text;
-}
+QString AutoMenuTitles::name() const { return bundle_text("CFBundleName"); }
 
 QString AutoMenuTitles::about() const { return tr("About %1").arg(name()); }
 
