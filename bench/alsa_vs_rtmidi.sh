@@ -12,5 +12,6 @@ rifftap_ensure_packages
 rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON
 "$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "$build/vm-kernel" \
   --program "$build/bench/alsa_vs_rtmidi" --program "$build/tools/rifftap-emulator" \
+  --file "$RIFFTAP_ROOT/tests/end_to_end/guest/emulator_lib.sh=/tests/lib/emulator_lib.sh" \
   --env "BENCH_REPETITIONS=${BENCH_REPETITIONS:-5}" \
   --test "$RIFFTAP_ROOT/bench/guest/alsa_vs_rtmidi.sh" --timeout 900 --cpus "${BENCH_CPUS:-2}"

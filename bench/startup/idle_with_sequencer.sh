@@ -24,6 +24,7 @@ work="$build/idle-vm"
   --program "$build/bench/startup/process_cpu_time" --program "$build/tools/rifftap-emulator" \
   --file "$RIFFTAP_ROOT/resources=/share/rifftap-panel" \
   --file "$offscreen=$offscreen" --file /etc/fonts=/etc/fonts \
+  --file "$RIFFTAP_ROOT/tests/end_to_end/guest/emulator_lib.sh=/tests/lib/emulator_lib.sh" \
   --env "IDLE_RUNS=${IDLE_RUNS:-3}" --env "IDLE_SECONDS=${IDLE_SECONDS:-10}" \
   --early-test "$RIFFTAP_ROOT/bench/startup/guest/idle_cpu.sh" \
   --test "$RIFFTAP_ROOT/bench/startup/guest/idle_cpu.sh" --timeout 900 >/dev/null ||

@@ -54,14 +54,9 @@ while [ $i -lt "$runs" ]; do
   i=$((i + 1))
 done
 
-rifftap-emulator >/dev/null 2>/tmp/emulator.log &
-emulator=$!
-tries=0
-until grep -q '"Velmorant RiffTap Pro"' /proc/asound/seq/clients; do
-  tries=$((tries + 1))
-  [ $tries -le 100 ] || { cat /tmp/emulator.log; exit 1; }
-  sleep 0.1
-done
+. /tests/lib/emulator_lib.sh
+launch_emulator /dev/null /tmp/emulator.log || { cat /tmp/emulator.log; exit 1; }
+emulator=$emulator_pid
 i=0
 while [ $i -lt "$runs" ]; do
   idle panel device rifftap-panel || status=1

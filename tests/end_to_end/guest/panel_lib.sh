@@ -3,6 +3,8 @@
 # the script's own folder, and waiting on that output with deadlines.
 # Each script sets `work` (an empty folder) before sourcing this file.
 
+. /tests/lib/emulator_lib.sh
+
 emulator_name="Velmorant RiffTap Pro"
 panel_pid="" emulator_pid=""
 mkdir -p "$work"
@@ -98,11 +100,8 @@ stop_panel() {
 # default) with --raw and its output in NAME.out; sets emulator_address and
 # emulator_ready (ms) once its port exists.
 start_emulator() {
-  "${RIFFTAP_EMULATOR:-rifftap-emulator}" --raw >"$1.out" 2>"$1.err" &
-  emulator_pid=$!
-  wait_for "$1.err" ' at [0-9]+:[0-9]+$' 10000 || fail "the emulator did not register: $(cat "$1.err")"
+  launch_emulator "$1.out" "$1.err" --raw || fail "the emulator did not register: $(cat "$1.err")"
   emulator_ready=$(now_ms)
-  emulator_address=$(sed -n 's/.* at //p' "$1.err")
 }
 
 # stop_emulator: SIGTERM, and waits for its exit so that its output is complete.
