@@ -5,17 +5,11 @@
 
 #include "device/midi_link.h"
 #include "platform/memory/memory_midi.h"
+#include "tests/support/repeated.h"
 
 namespace {
 
-std::vector<std::string> repeated(int count, const std::string& message) {
-    return std::vector<std::string>(static_cast<std::size_t>(count), message);
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using test_support::repeated;
 
 class MidiLinkTest : public testing::Test {
 protected:
@@ -83,8 +77,8 @@ TEST_P(SetMix, SendsOneStepPerLevelOfDifference) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SetMix,
                          testing::Values(MixCase{"same_level_sends_nothing", 12, 12, {}},
-                                         MixCase{"bottom_to_top", 0, 32, repeated(32, "B0 0C 01")},
-                                         MixCase{"top_down_to_5", 32, 5, repeated(27, "B0 0C 00")},
+                                         MixCase{"bottom_to_top", 0, 32, repeated({{"B0 0C 01", 32}})},
+                                         MixCase{"top_down_to_5", 32, 5, repeated({{"B0 0C 00", 27}})},
                                          MixCase{"one_up", 20, 21, {"B0 0C 01"}},
                                          MixCase{"one_down", 21, 20, {"B0 0C 00"}}),
                          [](const testing::TestParamInfo<MixCase>& param_info) {
@@ -95,7 +89,7 @@ TEST_F(MidiLinkTest, SuccessiveMixesStepFromTheLevelLastTold) {
     MidiLink link;
     link.set_mix(32);
     link.set_mix(5);
-    EXPECT_EQ(memory::midi_sent_messages(), repeated(32, "B0 0C 01") + repeated(27, "B0 0C 00"));
+    EXPECT_EQ(memory::midi_sent_messages(), repeated({{"B0 0C 01", 32}, {"B0 0C 00", 27}}));
     EXPECT_EQ(link.level, 5);
 }
 
@@ -118,7 +112,7 @@ TEST_F(MidiLinkTest, ResetSends32StepDownsFromAnyLevel) {
         MidiLink link;
         link.level = level;
         link.reset_level();
-        EXPECT_EQ(memory::midi_sent_messages(), repeated(32, "B0 0C 00")) << level;
+        EXPECT_EQ(memory::midi_sent_messages(), repeated({{"B0 0C 00", 32}})) << level;
         EXPECT_EQ(link.level, 0);
     }
 }

@@ -27,9 +27,11 @@
 #include "shell/app_delegate.h"
 #include "shell/native_view.h"
 #include "shell/panel_classes.h"
+#include "tests/support/repeated.h"
 
 using platform::qt::QtPreferences;
-using Messages = std::vector<std::string>;
+using test_support::Messages;
+using test_support::repeated;
 
 namespace {
 
@@ -37,12 +39,6 @@ constexpr const char* step_down = "B0 0C 00";
 constexpr const char* step_up = "B0 0C 01";
 constexpr const char* ring_off = "B0 0C 02";
 constexpr const char* ring_on = "B0 0C 03";
-
-Messages repeated(std::initializer_list<std::pair<const char*, int>> runs) {
-    Messages messages;
-    for (const auto& [message, count] : runs) messages.insert(messages.end(), static_cast<std::size_t>(count), message);
-    return messages;
-}
 
 std::optional<std::int32_t> saved(const char* key) {
     return QtPreferences::shared().int_value(QString::fromLatin1(key));

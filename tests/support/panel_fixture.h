@@ -10,18 +10,10 @@
 #include "device/main_dialog.h"
 #include "platform/memory/memory_midi.h"
 #include "platform/memory/memory_window.h"
+#include "tests/support/repeated.h"
 #include "tests/support/thunk_host.h"
 
 namespace test_support {
-
-using Messages = std::vector<std::string>;
-
-// `count` copies of each message, in order: {{"B0 0C 00", 32}, {"B0 0C 03", 1}}.
-inline Messages repeated(std::initializer_list<std::pair<const char*, int>> runs) {
-    Messages messages;
-    for (const auto& [message, count] : runs) messages.insert(messages.end(), static_cast<std::size_t>(count), message);
-    return messages;
-}
 
 // The panel's window on a 960 x 778 visible screen: a host view answering
 // through the framework's thunks, with the slider (tag 10) and the checkbox
