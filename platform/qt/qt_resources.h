@@ -2,18 +2,14 @@
 
 #include <QtCore/QString>
 
-// Where the panel's resources (the interface file, the bundle information)
-// are: the installed folder <prefix>/share/rifftap-panel, found from the
-// executable at <prefix>/bin (or any folder one level below the prefix), when
-// it holds the interface file; otherwise the source tree's resources/ folder,
-// so the build tree runs without installing.
+// The panel's resources, the interface file and the bundle information,
+// compiled into the program as Qt resources (platform/qt/CMakeLists.txt) and
+// read at run time as files are: nothing is looked up on disk, so the program
+// runs from wherever it is.
 
 namespace platform::qt {
 
-// The folder, without a trailing slash; computed once per process.
-QString resource_directory();
-
-// The file `name` in that folder.
+// ":/rifftap-panel/" + `name`: resources/`name` as it was built in.
 QString resource_path(const QString& name);
 
 // resources/rifftap-panel.ui

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# panel_starts.sh WORK_DIR
+# panel_starts.sh WORK_DIR SOURCE_DIR BUILD_DIR
 # The panel installed in the scratch root (WORK_DIR/root, made by
 # make_package.sh) starts under Qt's offscreen platform: its libraries
-# resolve, it reads the interface file installed beside it in the scratch
-# root (not one in the source or build tree) and its settings file, and it
-# is still running once it is ready for SIGTERM; SIGTERM then closes its
-# window, which saves the settings it read, and it exits with status 0.
+# resolve, it reads its settings file and no interface file from disk (the one
+# built into it, not one in the source or build tree), and it is still running
+# once it is ready for SIGTERM; SIGTERM then closes its window, which saves the
+# settings it read, and it exits with status 0. The program names neither the
+# source tree nor the build tree, in 8-bit or in UTF-16 text (a QString
+# literal), so it runs the same wherever it is.
 #
 # strace records which files the panel opens and when it takes SIGTERM; the
-# test waits for those, for an open of another interface file, or for the
-# panel's end, and never for a length of time.
+# test waits for those, for an open of an interface file, or for the panel's
+# end, and never for a length of time.
 set -euo pipefail
 work=$(cd "$1" && pwd)
 root=$work/root
 panel=$root/usr/bin/rifftap-panel
-interface=$root/usr/share/rifftap-panel/rifftap-panel.ui
 run=$work/panel-run
 
 fail() {
@@ -24,9 +25,12 @@ fail() {
 }
 
 [ -x "$panel" ] || fail "the package has no $panel"
-[ -f "$interface" ] || fail "the package has no $interface"
 missing=$(ldd "$panel" | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries the panel needs are missing: $missing"
+for tree in "$2" "$3"; do
+  named=$( { strings -a "$panel"; strings -a -e l "$panel"; } | grep -F "$tree" | head -n 3 || true)
+  [ -z "$named" ] || fail "the panel names the tree it was built from, $tree: $named"
+done
 
 # A user of its own: settings with a value of each kind, so that the panel
 # has a settings file to read when it opens its window.
@@ -46,24 +50,19 @@ trap stop EXIT
 
 # A successful open of PATH: 'openat(AT_FDCWD, "PATH", O_RDONLY...) = 3'.
 opened() { grep -F "\"$1\"" "$run/trace" 2>/dev/null | grep -q -E '= [0-9]+$'; }
-# Any other interface file it reads is the wrong one: the build tree's
-# fallback, found because the lookup beside the executable failed.
-other_interface() {
-  grep -o -E '"[^"]*/rifftap-panel\.ui", [^)]*\) = [0-9]+$' "$run/trace" 2>/dev/null | grep -v -F "\"$interface\"" |
-    head -n 1 | cut -d '"' -f 2 || true
+# Any interface file it reads from disk is the wrong one: the panel carries
+# its own.
+interface_from_disk() {
+  grep -o -E '"[^"]*\.ui", [^)]*\) = [0-9]+$' "$run/trace" 2>/dev/null | head -n 1 | cut -d '"' -f 2 || true
 }
 # Its own SIGTERM handler in place: 'rt_sigaction(SIGTERM, {sa_handler=0x...'.
 handles_sigterm() { grep -q -E 'rt_sigaction\(SIGTERM, \{sa_handler=0x' "$run/trace" 2>/dev/null; }
-until opened "$interface" && opened "$settings" && handles_sigterm; do
-  wrong=$(other_interface)
-  [ -z "$wrong" ] || fail "the panel read $wrong instead of the interface file installed beside it, $interface"
+until opened "$settings" && handles_sigterm; do
+  wrong=$(interface_from_disk)
+  [ -z "$wrong" ] || fail "the panel read the interface file $wrong instead of the one built into it"
   if ! kill -0 "$tracer" 2>/dev/null; then
     status=0
     wait "$tracer" || status=$?
-    if ! opened "$interface"; then
-      fail "the panel (exit status $status) did not read the interface file installed beside it, $interface;" \
-        "what it opened: $(grep -o -E '"[^"]*\.ui"' "$run/trace" | sort -u | tr '\n' ' ')"
-    fi
     opened "$settings" || fail "the panel ended (exit status $status) before reading its settings"
     fail "the panel ended (exit status $status) before it was ready for SIGTERM"
   fi
@@ -86,4 +85,5 @@ value() { sed -n "s/^$1=//p" "$settings"; }
   fail "the panel saved other settings than it read (mix=7, ring=0): $(tr '\n' ' ' <"$settings")"
 [[ "$(value x)" =~ ^-?[0-9]+$ && "$(value y)" =~ ^-?[0-9]+$ ]] ||
   fail "the panel saved no window position: $(tr '\n' ' ' <"$settings")"
-echo "the installed panel read $interface and its settings, and saved them when SIGTERM closed its window"
+[ -z "$(interface_from_disk)" ] || fail "the panel read the interface file $(interface_from_disk) instead of the one built into it"
+echo "the installed panel read its settings and no interface file from disk, and saved them when SIGTERM closed its window"

@@ -82,7 +82,7 @@ private slots:
     void menus_are_titled_by_key();
     void missing_file_says_why();
     void designer_plugins_stay_unloaded();
-    void bundle_information_is_read_beside_the_interface();
+    void bundle_information_is_built_in_beside_the_interface();
 };
 
 void InterfaceLoaderTest::host_view_holds_the_tagged_controls() {
@@ -161,8 +161,8 @@ void InterfaceLoaderTest::designer_plugins_stay_unloaded() {
     QVERIFY(!maps.readAll().contains("libQt6Quick"));
 }
 
-void InterfaceLoaderTest::bundle_information_is_read_beside_the_interface() {
-    QCOMPARE(QFileInfo(qt::interface_file_path()).absolutePath(), qt::resource_directory());
+void InterfaceLoaderTest::bundle_information_is_built_in_beside_the_interface() {
+    QCOMPARE(QFileInfo(qt::interface_file_path()).absolutePath(), QStringLiteral(":/rifftap-panel"));
     const StringRef name = bundle_copy_info_value("CFBundleName");
     QCOMPARE(QString::fromUtf8(string_utf8(name)), QStringLiteral("RiffTap Panel"));
     string_release(name);
