@@ -12,10 +12,7 @@ namespace {
 
 class MemoryWindowDriver final : public WindowDriver {
 public:
-    MemoryWindowDriver() {
-        memory::window_reset();
-        screen_ = memory::make_screen({{0, 0}, {1280, 720}}, {{0, 0}, {1280, 720}});
-    }
+    MemoryWindowDriver() : screen_(empty_world_with_screen()) {}
 
     platform::ViewRef make_host(platform::FloatSize size, bool flipped) override {
         platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, size}, screen_));
@@ -72,7 +69,13 @@ public:
     void start_next_run() override { memory::prefs_start_next_run(); }
 
 private:
-    platform::ScreenRef screen_ = nullptr;
+    // A fresh world holding one 1280 x 720 screen, its visible frame the whole.
+    static platform::ScreenRef empty_world_with_screen() {
+        memory::window_reset();
+        return memory::make_screen({{0, 0}, {1280, 720}}, {{0, 0}, {1280, 720}});
+    }
+
+    platform::ScreenRef screen_;
     std::vector<Received> received_;
 };
 

@@ -65,6 +65,11 @@ public:
         platform::qt::QtPreferences::reset_shared();
     }
 
+    QtWindowDriver(const QtWindowDriver&) = delete;
+    QtWindowDriver& operator=(const QtWindowDriver&) = delete;
+    QtWindowDriver(QtWindowDriver&&) = delete;
+    QtWindowDriver& operator=(QtWindowDriver&&) = delete;
+
     ~QtWindowDriver() override {
         menu_items_.clear();
         window_.reset();
