@@ -18,6 +18,9 @@ struct SentPacketList {
     MIDIPortRef port;
     MIDIEndpointRef destination;
     MIDIPacketList list;  // a copy of the whole 272 bytes handed to MIDISend
+    // Whether it reached the destination: a live port of a live client sent
+    // it to a listed destination (MIDISend then answered kMIDIStatusOK).
+    bool delivered;
 };
 
 struct MidiCounters {
@@ -54,7 +57,8 @@ void midi_fail_port_create(bool fail);
 
 // With recording off, sends are counted only (for benchmarks).
 void midi_set_recording(bool recording);
-// Every send since the reset or the last clear, in call order. Room for 4096
+// Every send since the reset or the last clear, in call order, delivered or
+// not. Room for 4096
 // is reserved, so recording allocates nothing below that.
 const std::vector<SentPacketList>& midi_sent();
 void midi_clear_sent();

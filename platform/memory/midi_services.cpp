@@ -197,15 +197,20 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
     return kMIDIStatusOK;
 }
 
+// Recorded whether or not it is delivered, as the core handed it over; only a
+// live port and a listed destination deliver it.
 OSStatus MIDISend(MIDIPortRef port, MIDIEndpointRef destination, const MIDIPacketList* list) {
     ++world().counters.sends;
     if (list == nullptr) return kMIDIStatusInvalidObject;
+    const auto* target = memory::find(destination);
+    const bool delivered =
+        memory::midi_client_alive(memory::midi_port_client(port)) && target != nullptr && !target->removed;
     if (world().recording) {
-        memory::SentPacketList sent{port, destination, {}};
+        memory::SentPacketList sent{port, destination, {}, delivered};
         std::memcpy(&sent.list, list, sizeof(MIDIPacketList));
         world().sent.push_back(sent);
     }
-    return destination == 0 ? kMIDIStatusInvalidObject : kMIDIStatusOK;
+    return delivered ? kMIDIStatusOK : kMIDIStatusNoConnection;
 }
 
 OSStatus MIDIClientDispose(MIDIClientRef client) {
