@@ -42,7 +42,7 @@ inline MenuItemRef menu_item_ref(QAction* action) { return reinterpret_cast<Menu
 inline QMouseEvent* mouse_event(EventRef event) { return reinterpret_cast<QMouseEvent*>(event); }
 inline EventRef event_ref(QMouseEvent* event) { return reinterpret_cast<EventRef>(event); }
 
-// The sender an action method receives (see qt_actions.h), as the handle the
+// The sender of an action (send_action, host_view.h), as the handle the
 // core expects; none when the sender is of another kind.
 inline ViewRef view_ref(QObject* sender) { return view_ref(qobject_cast<QWidget*>(sender)); }
 inline TimerRef timer_ref(QObject* sender) { return timer_ref(qobject_cast<QTimer*>(sender)); }

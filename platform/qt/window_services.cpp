@@ -1,8 +1,9 @@
 // The window system over Qt 6 Widgets; see qt_handles.h for what each handle
-// is, qt_actions.h for how actions reach their targets and qt_geometry.h for
+// is, host_view.h for how actions reach their targets and qt_geometry.h for
 // the coordinate conversion.
 //
-// Supported: QWidget views, QAbstractSlider and QAbstractButton controls (a
+// Supported: QWidget views, HostView targets and delegates (host_view.h),
+// QAbstractSlider and QAbstractButton controls (the only views with a cell; a
 // QCheckBox reads 0, 1 or -1), QMainWindow windows whose central widget is the
 // content, QImage images. Not supported: ranges on other controls, drawing
 // outside a paint event (it draws nothing), nesting more than four focused
