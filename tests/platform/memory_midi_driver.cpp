@@ -1,7 +1,6 @@
 // The MIDI contract's driver for the in-memory MIDI system: devices are its
 // destinations, and what reached one is what the system delivered to it.
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,16 +10,6 @@
 
 namespace contract {
 namespace {
-
-std::string hex_of(const MIDIPacket& packet) {
-    std::string text;
-    for (std::size_t i = 0; i < packet.length && i < sizeof packet.data; ++i) {
-        char byte[4];
-        std::snprintf(byte, sizeof byte, i == 0 ? "%02X" : " %02X", packet.data[i]);
-        text += byte;
-    }
-    return text;
-}
 
 class MemoryMidiDriver final : public MidiDriver {
 public:
@@ -42,10 +31,11 @@ public:
     std::vector<std::string> take_received(Device device) override {
         std::vector<std::string> received;
         const std::vector<memory::SentPacketList>& sent = memory::midi_sent();
+        const std::vector<std::string> texts = memory::midi_sent_messages();  // one per send, in the same order
         for (; taken_ < sent.size(); ++taken_) {
             if (!sent[taken_].delivered) continue;
             for (const MIDIEndpointRef destination : at(device).destinations) {
-                if (sent[taken_].destination == destination) received.push_back(hex_of(sent[taken_].list.packet[0]));
+                if (sent[taken_].destination == destination) received.push_back(texts[taken_]);
             }
         }
         return received;
