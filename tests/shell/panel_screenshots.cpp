@@ -3,10 +3,16 @@
 // in-memory MIDI system, into FOLDER/panel-waiting.png (no device yet) and
 // FOLDER/panel-connected.png (the device found at "128:0", where the
 // sequencer puts the first program's client, as it does rifftap-emulator's).
-// For the README; not a test. Runs on any Qt platform, offscreen included;
-// its settings live in a temporary folder.
+// For the README; not a test. Runs on any Qt platform: on X11 with a window
+// manager the pictures are taken from the screen, the window's decorations
+// included; elsewhere (offscreen) the window draws itself without them. Its
+// settings live in a temporary folder.
 
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 #include <QtWidgets/QApplication>
@@ -23,6 +29,26 @@
 #include "shell/native_view.h"
 #include "shell/panel_classes.h"
 #include "shell/panel_window.h"
+
+namespace {
+
+// Lets the window system map, decorate and paint the window.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(700, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save_picture(QWidget& window, const QString& path) {
+    settle();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect frame = window.frameGeometry();
+        return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path);
+    }
+    return window.grab().save(path);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -49,15 +75,13 @@ int main(int argc, char** argv) {
     }
     finish_panel_window(window.get());
     window->show();
-    QApplication::processEvents();
-    bool saved = window->grab().save(folder.filePath(QStringLiteral("panel-waiting.png")));
+    bool saved = save_picture(*window, folder.filePath(QStringLiteral("panel-waiting.png")));
 
     auto* host = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window.get())->centralWidget());
     auto& dialog = static_cast<MainDialog&>(*host->dialog());
     memory::midi_set_address(memory::midi_add_destination(device_name), "128:0");
     QMetaObject::invokeMethod(host, "timer_thunk", Qt::DirectConnection,
                               Q_ARG(QObject*, platform::qt::timer(dialog.poll_timer.timer)));
-    QApplication::processEvents();
-    saved = window->grab().save(folder.filePath(QStringLiteral("panel-connected.png"))) && saved;
+    saved = save_picture(*window, folder.filePath(QStringLiteral("panel-connected.png"))) && saved;
     return saved ? 0 : 1;
 }
