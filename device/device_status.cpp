@@ -16,7 +16,7 @@ void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination) {
     state_ = next;
     destination_ = destination;
     write_text(destination);
-    changed.fire(static_cast<int>(state_));
+    changed_.fire(static_cast<int>(state_));
 }
 
 void DeviceStatus::write_text(MIDIEndpointRef destination) {

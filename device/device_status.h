@@ -12,7 +12,7 @@
 //                                                  the brackets when it has
 //                                                  no address to give)
 //   "No MIDI sequencer: load the snd-seq module"
-// UTF-8 text. `update` runs after every scan and fires `changed` only when the
+// UTF-8 text. `update` runs after every scan and fires `changed()` only when the
 // line changes, so a user interface shows it without polling. Main thread
 // only; allocates nothing except the address string, read only when a new
 // destination is held.
@@ -32,11 +32,14 @@ public:
     DeviceStatus() = default;
     DeviceStatus(const DeviceStatus&) = delete;
     DeviceStatus& operator=(const DeviceStatus&) = delete;
+    DeviceStatus(DeviceStatus&&) = delete;
+    DeviceStatus& operator=(DeviceStatus&&) = delete;
+    ~DeviceStatus() = default;
 
     // After a scan: connected when `destination` is not 0; otherwise looking
     // when `client` reads online, and no sequencer when it reads offline or
     // cannot be read (a client of 0). On a change of state or of the held
-    // destination the text is rewritten and `changed` fires with the new
+    // destination the text is rewritten and `changed()` fires with the new
     // state as an int.
     void update(MIDIClientRef client, MIDIEndpointRef destination);
 
@@ -44,11 +47,13 @@ public:
     // NUL-terminated; "" before the first update.
     const char* text() const { return text_; }
 
-    Callback changed;
+    // Fired after each change; its functor belongs to the status.
+    Callback& changed() { return changed_; }
 
 private:
     void write_text(MIDIEndpointRef destination);
 
+    Callback changed_;
     State state_ = State::none;
     MIDIEndpointRef destination_ = 0;
     char text_[text_capacity] = {};

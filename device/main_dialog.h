@@ -73,7 +73,7 @@ public:
     ControlBinding* ring_binding = nullptr;
     MidiLink link;
     Timer poll_timer;
-    // What the window tells the user; its `changed` fires after a scan that
+    // What the window tells the user; its `changed()` fires after a scan that
     // changed it, the first time during `open`.
     DeviceStatus status;
 };

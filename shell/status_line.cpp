@@ -23,5 +23,5 @@ void StatusLine::attach(MainDialog& dialog, QWidget* host) {
         label->setContentsMargins(16, 0, 0, 2);  // in line with the controls
         bar->addWidget(label, 1);
     }
-    dialog.status.changed.set_functor(new StatusLine(dialog.status, label, stderr));
+    dialog.status.changed().set_functor(new StatusLine(dialog.status, label, stderr));
 }

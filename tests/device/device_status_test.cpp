@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 constexpr const char* no_sequencer = "No MIDI sequencer: load the snd-seq module";
 constexpr const char* looking = "Looking for Velmorant RiffTap Pro\u2026";
 
-// Records the status text each time `changed` fires, and checks that the
+// Records the status text each time `changed()` fires, and checks that the
 // state passed is the one the status holds.
 struct StatusRecorder : Functor {
     explicit StatusRecorder(const DeviceStatus& watched, Lines& into) : status(watched), lines(into) {}
@@ -36,7 +36,7 @@ protected:
         auto* made = new MainDialog;
         dialog.reset(made);
         made->host = host;
-        made->status.changed.set_functor(new StatusRecorder(made->status, lines));
+        made->status.changed().set_functor(new StatusRecorder(made->status, lines));
         EXPECT_TRUE(made->open());
         return *made;
     }

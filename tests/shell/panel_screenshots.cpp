@@ -10,11 +10,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QTextStream>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 

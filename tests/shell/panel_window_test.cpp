@@ -314,7 +314,7 @@ void PanelWindowTest::the_status_line_writes_each_change_once() {
     QLabel label;
     {
         DeviceStatus status;
-        status.changed.set_functor(new StatusLine(status, &label, stream));
+        status.changed().set_functor(new StatusLine(status, &label, stream));
         status.update(client, 0);
         status.update(client, 0);
         const MIDIEndpointRef device = memory::midi_add_destination(device_name);
