@@ -12,12 +12,15 @@ void MainDialog::poll_device(int ticks) {
 }
 
 void MainDialog::find_device() {
+    const bool found = hold_device();
+    if (found) resync_device();
+    set_controls_enabled(found);
+    status.update(link.client, link.destination);
+}
+
+bool MainDialog::hold_device() {
     link.destination = 0;
     const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
-    if (count <= 0) {
-        set_controls_enabled(false);
-        return;
-    }
     for (std::int32_t i = 0; i < count; ++i) {
         const auto index = static_cast<ItemCount>(i);
         char name[64] = {};
@@ -29,17 +32,11 @@ void MainDialog::find_device() {
         platform::string_get_mac_roman(string, name, sizeof name);
         platform::string_release(string);
         if (std::memcmp(name, device_name, sizeof device_name) != 0) continue;
-
+        // The first match decides, even when its second fetch gives none.
         link.destination = MIDIGetDestination(index);
-        if (link.destination == 0) {
-            set_controls_enabled(false);
-            return;
-        }
-        resync_device();
-        set_controls_enabled(true);
-        return;
+        return link.destination != 0;
     }
-    set_controls_enabled(false);
+    return false;
 }
 
 void MainDialog::resync_device() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/device_status.h"
 #include "device/midi_link.h"
 #include "framework/control_binding.h"
 #include "framework/timer.h"
@@ -53,8 +54,13 @@ public:
     void poll_device(int ticks);
     // Clears the destination and scans the destinations in index order for
     // `device_name`; the first match is held, resynchronised and the
-    // controls enabled. No match: the controls are disabled.
+    // controls enabled. No match: the controls are disabled. Then `status`
+    // is updated.
     void find_device();
+    // The scan itself: clears the destination, then holds the first one
+    // named `device_name`, fetched a second time; true when that is not 0.
+    // Later destinations are not examined once one matched.
+    bool hold_device();
     // Drives the device to the bottom of its range, then up to the slider's
     // value, then gives it the checkbox's state: at most 65 messages.
     void resync_device();
@@ -67,4 +73,7 @@ public:
     ControlBinding* ring_binding = nullptr;
     MidiLink link;
     Timer poll_timer;
+    // What the window tells the user; its `changed()` fires after a scan that
+    // changed it, the first time during `open`.
+    DeviceStatus status;
 };

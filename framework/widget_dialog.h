@@ -34,7 +34,9 @@ public:
 
     // Gives the window a content size of `width` x `height` (points), or the
     // background image's size when that has no zero side, and puts it at the
-    // saved position or centred on the visible frame; always true.
+    // saved position or centred on the visible frame; always true. A saved
+    // position that would leave the window's title bar on no screen's
+    // visible frame is not used: the window is centred as on a first run.
     bool place_window(int width, int height);
 
     OwnerList components;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,6 +33,39 @@ platform::FloatSize visible_size(platform::WindowRef window) {
     return platform::screen_visible_frame(screen).size;
 }
 
+// The window's title bar is taken to be the top strip of its frame, this many
+// points tall (a backend whose frame leaves out the window manager's
+// decorations has them just above it); the window can be taken by it when a
+// piece of it at least grab_width x grab_height points lies on the visible
+// frame of some screen.
+constexpr double title_bar_height = 24;
+constexpr double grab_width = 48;
+constexpr double grab_height = 12;
+
+// In doubles, so that any saved position is exact.
+struct Box {
+    double left, bottom, right, top;
+};
+
+bool overlaps_enough(const Box& bar, const platform::FloatRect& visible) {
+    const double width = std::min(bar.right, double{visible.origin.x} + visible.size.width) -
+                         std::max(bar.left, double{visible.origin.x});
+    const double height = std::min(bar.top, double{visible.origin.y} + visible.size.height) -
+                          std::max(bar.bottom, double{visible.origin.y});
+    return width >= grab_width && height >= grab_height;
+}
+
+// True when a frame of `size` with its origin at (x, y) would have its title
+// bar on the visible frame of a screen there is now.
+bool title_bar_on_a_screen(double x, double y, platform::FloatSize size) {
+    const double top = y + size.height;
+    const Box bar{x, top - title_bar_height, x + size.width, top};
+    for (int i = 0; i < platform::screen_count(); ++i) {
+        if (overlaps_enough(bar, platform::screen_visible_frame(platform::screen_at(i)))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool WidgetDialog::place_window(int width, int height) {
@@ -46,9 +80,11 @@ bool WidgetDialog::place_window(int width, int height) {
     }
     const platform::WindowRef window = platform::view_window(host);
     const platform::FloatSize visible = visible_size(window);
-    int x = (truncate(visible.width) - width) / 2;
+    const int centred_x = (truncate(visible.width) - width) / 2;
+    int x = centred_x;
     read_setting("x", x);
-    int y = (truncate(visible.height) - height) / 2;
+    const int centred_y = (truncate(visible.height) - height) / 2;
+    int y = centred_y;
     read_setting("y", y);
 
     platform::window_set_content_size(window, {static_cast<float>(width), static_cast<float>(height)});
@@ -56,7 +92,16 @@ bool WidgetDialog::place_window(int width, int height) {
     const std::int32_t host_height = truncate(platform::view_bounds(host).size.height);
     // In 64 bits: any saved "y" is accepted, and 32 bits would overflow for
     // one near the bottom of the range.
-    const std::int64_t origin_y = std::int64_t{visible_height} - y - host_height;
+    std::int64_t origin_y = std::int64_t{visible_height} - y - host_height;
+    // A saved position whose title bar would lie on no screen as the screens
+    // are now (a monitor unplugged, a smaller screen, a position far away)
+    // gives way to the centred one of a first run; the store keeps it until
+    // the window closes somewhere else.
+    const platform::FloatSize frame_size = platform::window_frame(window).size;
+    if (!title_bar_on_a_screen(x, static_cast<double>(origin_y), frame_size)) {
+        x = centred_x;
+        origin_y = std::int64_t{visible_height} - centred_y - host_height;
+    }
     platform::window_set_frame_origin(window, {static_cast<float>(x), static_cast<float>(origin_y)});
     synchronize_settings();
     return true;

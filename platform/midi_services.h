@@ -24,8 +24,14 @@ using MIDIEndpointRef = MIDIObjectRef;
 using MIDITimeStamp = std::uint64_t;
 
 enum MIDIPropertyID : std::uint32_t {
-    kMIDIPropertyName = 1,     // string: the destination's name
-    kMIDIPropertyOffline = 2,  // integer: 0 while the destination is online
+    kMIDIPropertyName = 1,  // string: the destination's name
+    // integer: of a destination, 0 while it is online; of a client, 0 while
+    // the MIDI system it is a client of is there (a machine without a MIDI
+    // system, or one that has not appeared yet, reads 1)
+    kMIDIPropertyOffline = 2,
+    // string: where the MIDI system has the destination, as its own tools
+    // name the place (the ALSA sequencer's "client:port", e.g. "20:0")
+    kMIDIPropertyAddress = 3,
 };
 
 constexpr OSStatus kMIDIStatusOK = 0;

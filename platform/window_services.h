@@ -97,6 +97,10 @@ FloatRect window_frame(WindowRef window);
 ScreenRef window_screen(WindowRef window);
 // The screen with the menu bar, or none when there is no screen.
 ScreenRef screen_main();
+// The screens there are now, the main screen first; at index 0 to count - 1,
+// none elsewhere.
+int screen_count();
+ScreenRef screen_at(int index);
 // The screen without the desktop's panels and docks.
 FloatRect screen_visible_frame(ScreenRef screen);
 // Resizes the window so its content area has this size.

@@ -6,6 +6,7 @@
 
 #include "device/main_dialog.h"
 #include "shell/bundle_text.h"
+#include "shell/panel_window.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ QString AppDelegate::help_text() {
 
 void AppDelegate::did_finish_launching(QWidget* window) {
     window_ = window;
+    finish_panel_window(window);
     on_action(window, "actionQuit", [window] { window->close(); });
     on_action(window, "actionHide", [window] { window->showMinimized(); });
     on_action(window, "actionAbout", [window] {

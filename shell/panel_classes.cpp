@@ -3,17 +3,21 @@
 #include <memory>
 
 #include "device/main_dialog.h"
+#include "platform/qt/qt_handles.h"
 #include "shell/app_delegate.h"
 #include "shell/auto_menu_titles.h"
 #include "shell/event_dispatcher.h"
 #include "shell/native_view.h"
+#include "shell/status_line.h"
 
 namespace {
 
-// Either host view makes the panel's one dialog.
+// Either host view makes the panel's one dialog, which tells its status in
+// the window's status bar.
 std::unique_ptr<DialogWindow> make_main_dialog(platform::ViewRef host) {
     auto dialog = std::make_unique<MainDialog>();
     dialog->host = host;
+    StatusLine::attach(*dialog, platform::qt::widget(host));
     return dialog;
 }
 

@@ -21,6 +21,10 @@
 //      System Announce port, drained without blocking at each count and each
 //      offline read; an announcement queue that overflowed takes every
 //      reference offline (the caller finds the destinations again).
+//  [x] kMIDIPropertyOffline of a client: 0 while it lives. A client exists
+//      only with an open sequencer, so without one there is none to read.
+//  [x] kMIDIPropertyAddress: the destination's "client:port" ("20:0"), while
+//      its port lives.
 //  [x] MIDISend: each packet's complete MIDI messages (running status within a
 //      packet; system exclusive up to 256 bytes) go out as direct events from
 //      the port to the destination's address, one write to the kernel per

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/alsa/alsa_midi.h"
@@ -173,6 +174,20 @@ bool port_exists(Client& client, Address address) {
 
 constexpr unsigned kDestinationCaps = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
+// "client:port", as aconnect and aplaymidi name the address.
+OSStatus address_property(MIDIObjectRef object, StringRef* out_string) {
+    if (first_live_client() == nullptr) return kMIDIStatusInvalidObject;
+    drain_all_announcements();
+    Address address{};
+    if (!current_address(object, &address)) return kMIDIStatusInvalidObject;
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%u:%u", address.client, address.port);
+    StringRef string = platform::string_create_utf8(text, static_cast<std::size_t>(length));
+    if (string == nullptr) return kStatusNoResources;
+    *out_string = string;
+    return kMIDIStatusOK;
+}
+
 }  // namespace
 
 OSStatus MIDIClientCreate(const char* name, MIDINotifyProc, void*, MIDIClientRef* out_client) {
@@ -267,6 +282,7 @@ MIDIEndpointRef MIDIGetDestination(ItemCount index) { return index < g_destinati
 OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID property, StringRef* out_string) {
     if (out_string == nullptr) return kStatusParameterError;
     if ((object & kDestinationBit) == 0) return kMIDIStatusInvalidObject;
+    if (property == kMIDIPropertyAddress) return address_property(object, out_string);
     if (property != kMIDIPropertyName) return kMIDIStatusUnknownProperty;
     Client* client = first_live_client();
     if (client == nullptr) return kMIDIStatusInvalidObject;
@@ -285,6 +301,12 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
 
 OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID property, std::int32_t* out_value) {
     if (out_value == nullptr) return kStatusParameterError;
+    // A client exists only while its sequencer is open.
+    if ((object & kTagMask) == kClientTag && property == kMIDIPropertyOffline) {
+        if (client_from_ref(object) == nullptr) return kMIDIStatusInvalidObject;
+        *out_value = 0;
+        return kMIDIStatusOK;
+    }
     if ((object & kDestinationBit) == 0) return kMIDIStatusInvalidObject;
     if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
     Client* client = first_live_client();

@@ -30,7 +30,8 @@ struct MidiCounters {
     int destination_counts = 0;   // calls of MIDIGetNumberOfDestinations
     int destination_fetches = 0;  // calls of MIDIGetDestination
     int string_property_reads = 0;
-    int integer_property_reads = 0;
+    int integer_property_reads = 0;  // of destinations
+    int client_property_reads = 0;   // integer properties of clients
     int sends = 0;
 };
 
@@ -46,6 +47,13 @@ void midi_set_offline(MIDIEndpointRef destination, bool offline);
 void midi_remove_destination(MIDIEndpointRef destination);
 // Reading an unreadable name fails and yields no string.
 void midi_set_name_unreadable(MIDIEndpointRef destination, bool unreadable);
+// The address property ("20:0"); a destination has none until one is set,
+// and then reading it fails.
+void midi_set_address(MIDIEndpointRef destination, std::string_view address);
+// Without the MIDI system (a machine without a sequencer, until it appears)
+// clients are still created, read offline 1, and no destination is listed.
+// Present from every reset.
+void midi_set_system_present(bool present);
 // Replaces what MIDIGetDestination answers: given the index and the listed
 // destination there (0 past the end), the function's result is answered.
 // An empty function restores the plain lookup.

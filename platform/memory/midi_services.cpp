@@ -12,6 +12,7 @@ namespace {
 struct Destination {
     MIDIEndpointRef ref;
     std::string name;
+    std::string address;  // none when empty
     bool offline = false;
     bool removed = false;
     bool name_unreadable = false;
@@ -39,6 +40,7 @@ struct World {
     std::vector<MIDIClientRef> disposed;
     std::function<MIDIEndpointRef(ItemCount, MIDIEndpointRef)> lookup;
     bool fail_client_create = false;
+    bool system_present = true;
     bool fail_port_create = false;
     bool recording = true;
     std::vector<SentPacketList> sent;
@@ -73,7 +75,7 @@ void midi_reset() { world() = World{}; }
 MIDIEndpointRef midi_add_destination(std::string_view name) {
     const MIDIEndpointRef ref = world().next_ref++;
     world().index_of[ref] = world().destinations.size();
-    world().destinations.push_back(Destination{ref, std::string(name)});
+    world().destinations.push_back(Destination{ref, std::string(name), {}});
     relist();
     return ref;
 }
@@ -94,6 +96,12 @@ void midi_remove_destination(MIDIEndpointRef destination) {
 void midi_set_name_unreadable(MIDIEndpointRef destination, bool unreadable) {
     if (auto* d = find(destination)) d->name_unreadable = unreadable;
 }
+
+void midi_set_address(MIDIEndpointRef destination, std::string_view address) {
+    if (auto* d = find(destination)) d->address = address;
+}
+
+void midi_set_system_present(bool present) { world().system_present = present; }
 
 void midi_set_destination_lookup(std::function<MIDIEndpointRef(ItemCount, MIDIEndpointRef)> lookup) {
     world().lookup = std::move(lookup);
@@ -170,12 +178,12 @@ OSStatus MIDIOutputPortCreate(MIDIClientRef client, const char* name, MIDIPortRe
 
 ItemCount MIDIGetNumberOfDestinations() {
     ++world().counters.destination_counts;
-    return static_cast<ItemCount>(world().listed.size());
+    return world().system_present ? static_cast<ItemCount>(world().listed.size()) : 0;
 }
 
 MIDIEndpointRef MIDIGetDestination(ItemCount index) {
     ++world().counters.destination_fetches;
-    const MIDIEndpointRef listed = memory::listed_at(index);
+    const MIDIEndpointRef listed = world().system_present ? memory::listed_at(index) : 0;
     return world().lookup ? world().lookup(index, listed) : listed;
 }
 
@@ -183,17 +191,28 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
     ++world().counters.string_property_reads;
     const auto* destination = memory::find(object);
     if (destination == nullptr || destination->removed || out_string == nullptr) return kMIDIStatusInvalidObject;
+    if (property == kMIDIPropertyAddress && !destination->address.empty()) {
+        *out_string = platform::string_create_utf8(destination->address.data(), destination->address.size());
+        return kMIDIStatusOK;
+    }
     if (property != kMIDIPropertyName || destination->name_unreadable) return kMIDIStatusUnknownProperty;
     *out_string = platform::string_create_utf8(destination->name.data(), destination->name.size());
     return kMIDIStatusOK;
 }
 
 OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID property, std::int32_t* out_value) {
+    if (world().clients.count(object) != 0) {
+        ++world().counters.client_property_reads;
+        if (!memory::midi_client_alive(object) || out_value == nullptr) return kMIDIStatusInvalidObject;
+        if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
+        *out_value = world().system_present ? 0 : 1;
+        return kMIDIStatusOK;
+    }
     ++world().counters.integer_property_reads;
     const auto* destination = memory::find(object);
     if (destination == nullptr || destination->removed || out_value == nullptr) return kMIDIStatusInvalidObject;
     if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
-    *out_value = destination->offline ? 1 : 0;
+    *out_value = destination->offline || !world().system_present ? 1 : 0;
     return kMIDIStatusOK;
 }
 

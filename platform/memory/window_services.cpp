@@ -360,6 +360,11 @@ FloatRect view_bounds(ViewRef view) { return view == nullptr ? FloatRect{} : Flo
 FloatRect window_frame(WindowRef window) { return window == nullptr ? FloatRect{} : window->frame; }
 ScreenRef window_screen(WindowRef window) { return window == nullptr ? nullptr : window->screen; }
 ScreenRef screen_main() { return world().screens.empty() ? nullptr : &world().screens.front(); }
+int screen_count() { return static_cast<int>(world().screens.size()); }
+ScreenRef screen_at(int index) {
+    if (index < 0 || index >= screen_count()) return nullptr;
+    return &world().screens[static_cast<std::size_t>(index)];
+}
 FloatRect screen_visible_frame(ScreenRef screen) { return screen == nullptr ? FloatRect{} : screen->visible_frame; }
 
 void window_set_content_size(WindowRef window, FloatSize size) {

@@ -260,6 +260,14 @@ ScreenRef window_screen(WindowRef window) {
 
 ScreenRef screen_main() { return qt::screen_ref(QGuiApplication::primaryScreen()); }
 
+// QGuiApplication::screens() lists the primary screen first.
+int screen_count() { return static_cast<int>(QGuiApplication::screens().size()); }
+
+ScreenRef screen_at(int index) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return index < 0 || index >= screens.size() ? nullptr : qt::screen_ref(screens.at(index));
+}
+
 FloatRect screen_visible_frame(ScreenRef screen) {
     return screen == nullptr ? FloatRect{} : qt::system_rect(qt::screen(screen)->availableGeometry());
 }

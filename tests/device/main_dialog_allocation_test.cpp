@@ -67,4 +67,13 @@ TEST_F(MainDialogAllocationTest, APresentTickAUserChangeAndAFullResynchronisatio
     EXPECT_EQ(memory::midi_sent().size(), 65u);
 }
 
+TEST_F(MainDialogAllocationTest, TicksWhileTheDeviceIsMissingAllocateNothingOnceTheStatusIsTold) {
+    add_controls();
+    open_dialog();
+    const int before = allocations;
+    const int ticks = memory::advance_clock(2.0);
+    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(ticks, 4);
+}
+
 }  // namespace

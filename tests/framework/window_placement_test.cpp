@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"odd_width_truncates", {959, 778}, {}, {}, {400, 200}, {}, {400, 200}, {279, 289}},
         PlacementCase{"narrow_screen_truncates_toward_zero", {399, 778}, {}, {}, {400, 200}, {}, {400, 200}, {0, 289}},
         PlacementCase{"saved_x_without_y", {960, 778}, 10, {}, {400, 200}, {}, {400, 200}, {10, 289}},
-        PlacementCase{
-            "saved_position_applied_unchanged", {960, 778}, 2000, -300, {368, 136}, {}, {368, 136}, {2000, 942}},
+        PlacementCase{"saved_position_applied_unchanged", {960, 778}, 800, 500, {368, 136}, {}, {368, 136}, {800, 142}},
         PlacementCase{"background_size_replaces_the_request",
                       {960, 778},
                       {},
@@ -125,16 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatSize{300.7f, 0.4f},
                       {368, 136},
                       {296, 321}},
-        // 778 - (-2147483648) - 200 does not fit 32 bits; the origin is the
-        // true difference as a float.
-        PlacementCase{"extreme_saved_position",
+        // 778 - (-2147483648) - 200 does not fit 32 bits: computed exactly,
+        // it is far off the screen, so the window is centred.
+        PlacementCase{"extreme_saved_position_is_off_the_screen",
                       {960, 778},
                       std::numeric_limits<std::int32_t>::max(),
                       std::numeric_limits<std::int32_t>::min(),
                       {400, 200},
                       {},
                       {400, 200},
-                      {static_cast<float>(2147483647.0), static_cast<float>(2147484226.0)}}),
+                      {280, 289}}),
     [](const testing::TestParamInfo<PlacementCase>& case_info) { return std::string(case_info.param.name); });
 
 class WindowGeometryTest : public testing::Test {
@@ -216,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
 
 TEST_F(WindowGeometryTest, APositionSavedAtClosingIsRestoredByTheNextPlacement) {
     const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
-    for (const FloatPoint origin : {FloatPoint{37, 412}, FloatPoint{2000, -300}, FloatPoint{-150, 700}}) {
+    // Inside, partly past the right and bottom edges, partly left of x = 0.
+    for (const FloatPoint origin : {FloatPoint{37, 412}, FloatPoint{700, -150}, FloatPoint{-150, 560}}) {
         {
             WidgetDialog closing;
             closing.host = window_at(origin, screen);
@@ -229,6 +229,66 @@ TEST_F(WindowGeometryTest, APositionSavedAtClosingIsRestoredByTheNextPlacement) 
         EXPECT_EQ(platform::window_frame(window).origin.y, origin.y);
     }
 }
+
+struct OffScreenCase {
+    const char* name;
+    int saved_x, saved_y;
+    FloatPoint origin;  // of the 400 x 200 frame placed
+};
+
+void PrintTo(const OffScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class OffScreenTest : public testing::TestWithParam<OffScreenCase> {
+protected:
+    void SetUp() override { memory::window_reset(); }
+};
+
+// The screens now: a 1280 x 800 main screen whose visible frame leaves out a
+// 24-point panel at the top, and on its right a 1024 x 768 screen with its
+// bottom edge level with the main one's. The window is 400 x 200 and its
+// title bar the top 24 points of its frame; centred on the main screen it is
+// at (440, 288). "y" is 776 - origin y - 200.
+TEST_P(OffScreenTest, ASavedPositionWhoseTitleBarIsOnNoScreenGivesWayToTheCentredOne) {
+    const OffScreenCase& c = GetParam();
+    const platform::ScreenRef main = memory::make_screen({{0, 0}, {1280, 800}}, {{0, 0}, {1280, 776}});
+    memory::make_screen({{1280, 0}, {1024, 768}}, {{1280, 0}, {1024, 768}});
+    const platform::WindowRef window = memory::make_window({{0, 0}, {10, 10}}, main);
+    memory::prefs_store_int("x", c.saved_x);
+    memory::prefs_store_int("y", c.saved_y);
+    WidgetDialog dialog;
+    dialog.host = memory::window_content_view(window);
+
+    EXPECT_TRUE(dialog.open());
+
+    EXPECT_EQ(platform::window_frame(window).origin.x, c.origin.x);
+    EXPECT_EQ(platform::window_frame(window).origin.y, c.origin.y);
+    // Nothing is written at opening: the stored values stay as they were.
+    EXPECT_TRUE(memory::prefs_write_log().empty());
+    EXPECT_EQ(memory::prefs_stored_int("x"), c.saved_x);
+    EXPECT_EQ(memory::prefs_stored_int("y"), c.saved_y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OffScreenTest,
+    testing::Values(OffScreenCase{"inside_the_main_screen", 100, 50, {100, 526}},
+                    OffScreenCase{"on_the_second_screen", 1500, 100, {1500, 476}},
+                    OffScreenCase{"far_right", 5000, 100, {440, 288}},
+                    OffScreenCase{"far_left", -5000, 100, {440, 288}},
+                    OffScreenCase{"below_every_screen", 100, 5000, {440, 288}},
+                    OffScreenCase{"above_every_screen", 100, -5000, {440, 288}},
+                    // Saved on a wider second screen (1920 x 1080) that is now 1024 wide.
+                    OffScreenCase{"on_a_screen_smaller_than_the_saved_one", 2600, 100, {440, 288}},
+                    // Saved near the top of a taller second screen, now 768 high.
+                    OffScreenCase{"above_a_screen_now_shorter", 1500, -224, {440, 288}},
+                    // Enough of the title bar must stay to take the window by it.
+                    OffScreenCase{"title_bar_48_points_in_from_the_left", -352, 100, {-352, 476}},
+                    OffScreenCase{"title_bar_47_points_in_from_the_left", -353, 100, {440, 288}},
+                    OffScreenCase{"title_bar_12_points_over_the_bottom_edge", 100, 764, {100, -188}},
+                    OffScreenCase{"title_bar_11_points_over_the_bottom_edge", 100, 765, {440, 288}},
+                    OffScreenCase{"top_edge_12_points_above_the_visible_top", 100, -12, {100, 588}},
+                    OffScreenCase{"top_edge_13_points_above_the_visible_top", 100, -13, {440, 288}},
+                    OffScreenCase{"past_the_right_edge_of_the_last_screen", 2256, 100, {2256, 476}}),
+    [](const testing::TestParamInfo<OffScreenCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(WindowGeometryTest, AWindowWithoutAScreenUsesTheMainScreen) {
     memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});

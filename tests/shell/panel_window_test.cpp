@@ -3,14 +3,19 @@
 // XDG_CONFIG_HOME for each test.
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAccessible>
 #include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -27,6 +32,8 @@
 #include "shell/app_delegate.h"
 #include "shell/native_view.h"
 #include "shell/panel_classes.h"
+#include "shell/panel_window.h"
+#include "shell/status_line.h"
 #include "tests/support/repeated.h"
 
 using platform::qt::QtPreferences;
@@ -68,6 +75,11 @@ private slots:
     void closing_the_window_saves_the_controls_and_the_position();
     void hide_minimises_and_the_end_closes_the_window();
     void a_dialog_that_cannot_open_is_deleted_unclosed();
+    void the_status_bar_tells_what_the_panel_is_doing();
+    void the_status_line_writes_each_change_once();
+    void the_level_label_shows_the_level_and_names_the_slider();
+    void menus_open_from_the_keyboard();
+    void disabled_controls_look_faded_and_the_window_has_an_icon();
 
 private:
     // Loads and shows the window as application_main does.
@@ -262,6 +274,138 @@ void PanelWindowTest::a_dialog_that_cannot_open_is_deleted_unclosed() {
     QVERIFY(view.dialog() == nullptr);
     view.close();
     QCOMPARE(closes, 0);
+}
+
+void PanelWindowTest::the_status_bar_tells_what_the_panel_is_doing() {
+    open_panel();
+    auto* status = window_->findChild<QLabel*>(QStringLiteral("statusLine"));
+    QVERIFY(status != nullptr);
+    // Outside the host view: the dialog's enabling never reaches it.
+    QVERIFY(!host_->isAncestorOf(status));
+    QVERIFY(qobject_cast<QMainWindow*>(window_.get())->statusBar()->isAncestorOf(status));
+    QCOMPARE(status->text(), QStringLiteral("Looking for Velmorant RiffTap Pro\u2026"));
+
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    memory::midi_set_address(device, "20:0");
+    tick();
+    QCOMPARE(status->text(), QStringLiteral("Connected to Velmorant RiffTap Pro (20:0)"));
+    QVERIFY(status->isEnabled());
+
+    memory::midi_remove_destination(device);
+    memory::midi_set_system_present(false);
+    tick();
+    QCOMPARE(status->text(), QStringLiteral("No MIDI sequencer: load the snd-seq module"));
+    QVERIFY(status->isEnabled());
+    QVERIFY(controls_enabled(false));
+}
+
+void PanelWindowTest::the_status_line_writes_each_change_once() {
+    std::FILE* stream = std::tmpfile();
+    QVERIFY(stream != nullptr);
+    MIDIClientRef client = 0;
+    MIDIClientCreate("status", nullptr, nullptr, &client);
+    QLabel label;
+    {
+        DeviceStatus status;
+        status.changed().set_functor(new StatusLine(status, &label, stream));
+        status.update(client, 0);
+        status.update(client, 0);
+        const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+        memory::midi_set_address(device, "20:0");
+        status.update(client, device);
+        status.update(client, device);
+        memory::midi_set_system_present(false);
+        status.update(client, 0);
+        status.update(client, 0);
+    }
+    QCOMPARE(label.text(), QStringLiteral("No MIDI sequencer: load the snd-seq module"));
+    std::rewind(stream);
+    QByteArray written(4096, '\0');
+    written.resize(static_cast<qsizetype>(std::fread(written.data(), 1, 4096, stream)));
+    std::fclose(stream);
+    QCOMPARE(written, QByteArray("Looking for Velmorant RiffTap Pro\u2026\n"
+                                 "Connected to Velmorant RiffTap Pro (20:0)\n"
+                                 "No MIDI sequencer: load the snd-seq module\n"));
+}
+
+void PanelWindowTest::the_level_label_shows_the_level_and_names_the_slider() {
+    QtPreferences::shared().set_int_value(QStringLiteral("mix"), 12);
+    QVERIFY(QtPreferences::shared().synchronize());
+    start_next_run();
+    memory::midi_add_destination(device_name);
+    open_panel();
+    finish_panel_window(window_.get());
+
+    auto* label = window_->findChild<QLabel*>(QStringLiteral("levelLabel"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->buddy(), slider_);
+    QCOMPARE(label->text(), QStringLiteral("&Mix level: 12"));
+    QTest::keyClick(slider_, Qt::Key_Right);
+    QCOMPARE(label->text(), QStringLiteral("&Mix level: 13"));
+    // Alt+M, the label's mnemonic, takes the focus to the slider.
+    checkbox_->setFocus();
+    QTest::keyClick(window_.get(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), slider_);
+
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(slider_);
+    QVERIFY(slider != nullptr);
+    QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Mix level"));
+    QCOMPARE(slider->role(), QAccessible::Slider);
+    QVERIFY(slider->valueInterface() != nullptr);
+    QCOMPARE(slider->valueInterface()->currentValue().toInt(), 13);
+    bool labelled = false;
+    for (const auto& [other, relation] : slider->relations(QAccessible::Label)) {
+        labelled = labelled || other->object() == label;
+    }
+    QVERIFY(labelled);
+
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(checkbox_);
+    QVERIFY(ring != nullptr);
+    QCOMPARE(ring->text(QAccessible::Name), QStringLiteral("Ring"));
+    QCOMPARE(ring->role(), QAccessible::CheckBox);
+}
+
+void PanelWindowTest::menus_open_from_the_keyboard() {
+    open_panel();
+    finish_panel_window(window_.get());
+    const std::pair<const char*, const char*> titles[] = {
+        {"actionAbout", "&About RiffTap Panel"},
+        {"actionHide", "&Hide RiffTap Panel"},
+        {"actionQuit", "&Quit RiffTap Panel"},
+        {"actionHelp", "&RiffTap Panel Help"},
+    };
+    for (const auto& [name, title] : titles) {
+        QCOMPARE(window_->findChild<QAction*>(QLatin1String(name))->text(), QLatin1String(title));
+    }
+    auto* application_menu = window_->findChild<QMenu*>(QStringLiteral("menuApplication"));
+    auto* help_menu = window_->findChild<QMenu*>(QStringLiteral("menuHelp"));
+    QCOMPARE(application_menu->title(), QStringLiteral("&RiffTap Panel"));
+    QCOMPARE(help_menu->title(), QStringLiteral("&Help"));
+
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(application_menu->isVisible());
+    application_menu->close();
+    QTest::keyClick(window_.get(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(help_menu->isVisible());
+    help_menu->close();
+}
+
+void PanelWindowTest::disabled_controls_look_faded_and_the_window_has_an_icon() {
+    open_panel();
+    finish_panel_window(window_.get());
+    QVERIFY(controls_enabled(false));
+    QVERIFY(slider_->graphicsEffect() != nullptr);
+    QVERIFY(checkbox_->graphicsEffect() != nullptr);
+
+    memory::midi_add_destination(device_name);
+    tick();
+    QVERIFY(controls_enabled(true));
+    QVERIFY(slider_->graphicsEffect() == nullptr);
+    QVERIFY(checkbox_->graphicsEffect() == nullptr);
+
+    QVERIFY(!window_->windowIcon().pixmap(32, 32).isNull());
 }
 
 QTEST_MAIN(PanelWindowTest)

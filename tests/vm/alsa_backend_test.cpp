@@ -373,6 +373,27 @@ TEST_F(Backend, ResynchronisationReachesTheDevice) {
     EXPECT_EQ(emulator.next_line(), "level 12 ring on");
 }
 
+TEST_F(Backend, TheClientReadsOnlineAndADestinationTellsItsSequencerAddress) {
+    std::int32_t offline = 1;
+    EXPECT_EQ(MIDIObjectGetIntegerProperty(client_, kMIDIPropertyOffline, &offline), kMIDIStatusOK);
+    EXPECT_EQ(offline, 0);
+
+    Emulator emulator;
+    const MIDIEndpointRef device = find_destination(kDeviceName);
+    ASSERT_NE(device, 0u);
+    StringRef address = nullptr;
+    ASSERT_EQ(MIDIObjectGetStringProperty(device, kMIDIPropertyAddress, &address), kMIDIStatusOK);
+    EXPECT_EQ(std::string(platform::string_utf8(address)),
+              std::to_string(emulator.address() >> 8) + ":" + std::to_string(emulator.address() & 0xFF));
+    platform::string_release(address);
+
+    EXPECT_EQ(emulator.stop(), 0);
+    EXPECT_EQ(offline_of(device), 1);
+    address = nullptr;
+    EXPECT_NE(MIDIObjectGetStringProperty(device, kMIDIPropertyAddress, &address), kMIDIStatusOK);
+    EXPECT_EQ(address, nullptr);
+}
+
 TEST_F(Backend, PollingAndSendingAllocateNothing) {
     if (!RIFFTAP_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     Emulator emulator;
@@ -653,6 +674,8 @@ TEST(NoSequencer, EveryOperationAnswersNoneQuietly) {
     }
     std::int32_t offline = static_cast<std::int32_t>(kUntouched);
     const OSStatus offline_status = MIDIObjectGetIntegerProperty(0, kMIDIPropertyOffline, &offline);
+    std::int32_t client_offline = static_cast<std::int32_t>(kUntouched);
+    const OSStatus client_offline_status = MIDIObjectGetIntegerProperty(client, kMIDIPropertyOffline, &client_offline);
     StringRef name = nullptr;
     const OSStatus name_status = MIDIObjectGetStringProperty(0, kMIDIPropertyName, &name);
     const MIDIPacketList list = one_message({0xB0, 0x0C, 0x01});
@@ -677,6 +700,9 @@ TEST(NoSequencer, EveryOperationAnswersNoneQuietly) {
     EXPECT_EQ(destinations, 0u);
     EXPECT_NE(offline_status, kMIDIStatusOK);
     EXPECT_EQ(offline, static_cast<std::int32_t>(kUntouched));
+    // The panel reads an unreadable client as no sequencer.
+    EXPECT_NE(client_offline_status, kMIDIStatusOK);
+    EXPECT_EQ(client_offline, static_cast<std::int32_t>(kUntouched));
     EXPECT_NE(name_status, kMIDIStatusOK);
     EXPECT_EQ(name, nullptr);
     EXPECT_NE(sent, kMIDIStatusOK);

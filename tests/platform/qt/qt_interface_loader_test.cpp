@@ -3,6 +3,7 @@
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
@@ -94,7 +95,7 @@ void InterfaceLoaderTest::host_view_holds_the_tagged_controls() {
     QVERIFY(host != nullptr);
     QCOMPARE(host->objectName(), QStringLiteral("hostView"));
     QCOMPARE(host->wakes, 1);
-    QCOMPARE(host->subviews_at_wake, 2);  // woken once its contents exist
+    QCOMPARE(host->subviews_at_wake, 3);  // woken once its contents exist
 
     auto* slider = qobject_cast<QSlider*>(qt::widget(view_with_tag(view_ref(window.get()), 10)));
     auto* checkbox = qobject_cast<QCheckBox*>(qt::widget(view_with_tag(view_ref(host), 20)));
@@ -103,10 +104,12 @@ void InterfaceLoaderTest::host_view_holds_the_tagged_controls() {
     QCOMPARE(slider->orientation(), Qt::Horizontal);
     QCOMPARE(slider->minimum(), 0);
     QCOMPARE(slider->maximum(), 32);
-    QCOMPARE(checkbox->text(), QStringLiteral("Ring"));
-    QCOMPARE(view_subview_count(view_ref(host)), 2);
-    QCOMPARE(view_subview_at(view_ref(host), 0), view_ref(slider));
-    QCOMPARE(view_subview_at(view_ref(host), 1), view_ref(checkbox));
+    QCOMPARE(checkbox->text(), QStringLiteral("Rin&g"));
+    // The slider's label first: it is enabled and disabled with the controls.
+    QCOMPARE(view_subview_count(view_ref(host)), 3);
+    QVERIFY(qobject_cast<QLabel*>(qt::widget(view_subview_at(view_ref(host), 0))) != nullptr);
+    QCOMPARE(view_subview_at(view_ref(host), 1), view_ref(slider));
+    QCOMPARE(view_subview_at(view_ref(host), 2), view_ref(checkbox));
 }
 
 void InterfaceLoaderTest::content_is_368_by_136() {
@@ -127,7 +130,7 @@ void InterfaceLoaderTest::menus_are_titled_by_key_data() {
     QTest::newRow("hide") << true << QStringLiteral("actionHide") << QStringLiteral("Hide Tap");
     QTest::newRow("quit") << true << QStringLiteral("actionQuit") << QStringLiteral("Quit Tap");
     QTest::newRow("help item") << true << QStringLiteral("actionHelp") << QStringLiteral("Tap Help");
-    QTest::newRow("help menu, no key") << true << QStringLiteral("menuHelp") << QStringLiteral("Help");
+    QTest::newRow("help menu, no key") << true << QStringLiteral("menuHelp") << QStringLiteral("&Help");
     QTest::newRow("quit, no titles object")
         << false << QStringLiteral("actionQuit") << QStringLiteral("Quit RiffTap Panel");
 }

@@ -1,0 +1,104 @@
+#include "shell/command_line.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QCommandLineOption>
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "device/main_dialog.h"
+
+namespace {
+
+constexpr const char* program = "rifftap-panel";
+constexpr const char* no_display_line = "no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n";
+constexpr int status_no_display = 1;
+constexpr int status_usage = 2;
+
+QtMessageHandler g_previous_handler = nullptr;
+
+// Qt's last word when no platform plugin starts (a DISPLAY that no server
+// answers) is a fatal message, after which it aborts: it becomes the panel's
+// own line and exit status instead. Every other message goes on as before.
+void end_without_a_display(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        std::fputs(no_display_line, stderr);
+        std::_Exit(status_no_display);
+    }
+    if (g_previous_handler != nullptr) g_previous_handler(type, context, message);
+}
+
+bool has(const char* variable) { return !qEnvironmentVariableIsEmpty(variable); }
+
+void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+// Options QGuiApplication and QApplication take from the command line
+// themselves, hidden from the usage.
+void accept_qt_options(QCommandLineParser& parser) {
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "session", "display", "name", "style", "stylesheet"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+}  // namespace
+
+std::optional<int> handle_command_line(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The control panel of the %1: its mix level and its ring.").arg(QLatin1String(device_name)));
+    // Qt's own options are written with one dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays the version and exits."));
+    parser.addOption(help);
+    parser.addOption(version);
+    accept_qt_options(parser);
+
+    // Without an application object, Qt's usage names no program.
+    QString usage = parser.helpText();
+    usage.replace(QLatin1String("<executable_name>"), QLatin1String(program));
+
+    QString error;
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+    } else if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+    }
+    if (!error.isEmpty()) {
+        print(stderr, QStringLiteral("%1: %2\n%3").arg(QLatin1String(program), error, usage));
+        return status_usage;
+    }
+    if (parser.isSet(help)) {
+        print(stdout, usage);
+        return EXIT_SUCCESS;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, QStringLiteral("%1 %2\n").arg(QLatin1String(program), QLatin1String(RIFFTAP_VERSION)));
+        return EXIT_SUCCESS;
+    }
+
+    const bool platform_chosen = has("QT_QPA_PLATFORM") || parser.isSet(QStringLiteral("platform"));
+    if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {
+        std::fputs(no_display_line, stderr);
+        return status_no_display;
+    }
+    g_previous_handler = qInstallMessageHandler(end_without_a_display);
+    return std::nullopt;
+}

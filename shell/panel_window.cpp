@@ -1,0 +1,140 @@
+#include "shell/panel_window.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractSlider>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include "platform/qt/qt_resources.h"
+
+namespace {
+
+// The letter after a single '&' ("&&" is a literal ampersand), or none.
+QChar mnemonic_of(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) continue;
+        if (text.at(i + 1) != QLatin1Char('&')) return text.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+// `text` with a mnemonic on its first letter or digit not in `taken`, which
+// then takes it; unchanged when it has one (also taken) or no letter is free.
+QString with_mnemonic(const QString& text, QString& taken) {
+    if (const QChar own = mnemonic_of(text); !own.isNull()) {
+        taken += own;
+        return text;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar letter = text.at(i).toLower();
+        if (!letter.isLetterOrNumber() || taken.contains(letter)) continue;
+        taken += letter;
+        return text.left(i) + QLatin1Char('&') + text.mid(i);
+    }
+    return text;
+}
+
+void give_mnemonics(QWidget* window) {
+    auto* main_window = qobject_cast<QMainWindow*>(window);
+    if (main_window == nullptr || main_window->menuWidget() == nullptr) return;
+    auto* bar = qobject_cast<QMenuBar*>(main_window->menuWidget());
+    if (bar == nullptr) return;
+    // Alt and a letter reaches the window's own controls too.
+    QString taken_in_window;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) taken_in_window += mnemonic_of(label->text());
+    }
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        taken_in_window += mnemonic_of(button->text());
+    }
+    taken_in_window.remove(QChar());
+    for (QAction* entry : bar->actions()) {
+        entry->setText(with_mnemonic(entry->text(), taken_in_window));
+        if (entry->menu() == nullptr) continue;
+        QString taken_in_menu;
+        for (QAction* item : entry->menu()->actions()) {
+            if (!item->isSeparator()) item->setText(with_mnemonic(item->text(), taken_in_menu));
+        }
+    }
+}
+
+void follow_the_level(QWidget* window) {
+    auto* label = window->findChild<QLabel*>(QStringLiteral("levelLabel"));
+    auto* slider = label == nullptr ? nullptr : qobject_cast<QAbstractSlider*>(label->buddy());
+    if (slider == nullptr) return;
+    const auto show = [label](int level) { label->setText(QObject::tr("&Mix level: %1").arg(level)); };
+    show(slider->value());
+    QObject::connect(slider, &QAbstractSlider::valueChanged, label, show);
+}
+
+// Draws a disabled control at a third of its opacity: Qt's own disabled look
+// leaves a slider's handle as it was, so a waiting panel looked connected.
+// Set and cleared as the control is disabled and enabled, on every change.
+class FadeWhenDisabled final : public QObject {
+public:
+    using QObject::QObject;
+
+    static constexpr qreal opacity = 0.35;
+
+    static void watch(QWidget* control) {
+        control->installEventFilter(new FadeWhenDisabled(control));
+        apply(control);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void apply(QWidget* control) {
+        const bool faded = control->graphicsEffect() != nullptr;
+        if (control->isEnabled() == !faded) return;
+        if (control->isEnabled()) {
+            control->setGraphicsEffect(nullptr);
+            return;
+        }
+        auto* effect = new QGraphicsOpacityEffect(control);
+        effect->setOpacity(opacity);
+        control->setGraphicsEffect(effect);
+    }
+};
+
+// The host view's direct subviews, which the dialog enables and disables.
+void fade_disabled_controls(QWidget* window) {
+    auto* main_window = qobject_cast<QMainWindow*>(window);
+    QWidget* host = main_window == nullptr ? nullptr : main_window->centralWidget();
+    if (host == nullptr) return;
+    for (QWidget* control : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        FadeWhenDisabled::watch(control);
+    }
+}
+
+// The icon theme's, or else the SVG built into the program (the same file
+// that is installed into the hicolor theme).
+QIcon panel_icon() {
+    return QIcon::fromTheme(QStringLiteral("rifftap-panel"),
+                            QIcon(platform::qt::resource_path(QStringLiteral("icons/rifftap-panel.svg"))));
+}
+
+}  // namespace
+
+void finish_panel_window(QWidget* window) {
+    if (window == nullptr) return;
+    follow_the_level(window);
+    give_mnemonics(window);
+    fade_disabled_controls(window);
+    const QIcon icon = panel_icon();
+    window->setWindowIcon(icon);
+    // The About and Help boxes too.
+    QApplication::setWindowIcon(icon);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+// The finishing of the panel's window once it is loaded, beside what the
+// dialog does with it:
+// - the label "Mix level: N" (levelLabel, the slider's buddy) follows the
+//   slider's value as the user moves it; screen readers take the slider's
+//   name from its accessible name and its value from the slider;
+// - every menu of the menu bar and every item of a menu gets a mnemonic
+//   (Alt and the underlined letter) unless its title has one, choosing the
+//   first letter not taken in its menu, or in the window for the menu bar;
+// - the host view's controls are drawn faded while disabled, so a panel
+//   waiting for its device does not look like a connected one;
+// - the window's icon is "rifftap-panel" from the icon theme, or the
+//   panel's own SVG file where the theme has none.
+// Main thread only.
+void finish_panel_window(QWidget* window);

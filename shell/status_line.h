@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
+
+#include <cstdio>
+
+#include "device/device_status.h"
+#include "framework/callback.h"
+
+class MainDialog;
+
+// Shows the device status in the window's status bar and writes the same
+// line to a stream (standard error), each time the status changes. It is
+// the functor of the dialog's `status.changed()`, so the dialog owns it and it
+// never outlives the status it reads. Main thread only; allocates only when
+// the status changes.
+class StatusLine final : public Functor {
+public:
+    // `label` may be none (a window without a status bar): then only the
+    // stream is written.
+    StatusLine(const DeviceStatus& status, QLabel* label, std::FILE* stream);
+
+    void invoke(int state) override;
+
+    // Gives `dialog` a status line in the status bar of the window that holds
+    // `host`, writing to standard error; before the dialog opens, so the
+    // first status is shown too.
+    static void attach(MainDialog& dialog, QWidget* host);
+
+private:
+    const DeviceStatus& status_;
+    QPointer<QLabel> label_;
+    std::FILE* stream_;
+};

@@ -1,0 +1,119 @@
+// The status line's changes as the MIDI system and the device come and go.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/main_dialog.h"
+#include "platform/memory/memory_midi.h"
+#include "platform/memory/memory_window.h"
+#include "tests/support/panel_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* no_sequencer = "No MIDI sequencer: load the snd-seq module";
+constexpr const char* looking = "Looking for Velmorant RiffTap Pro\u2026";
+
+// Records the status text each time `changed()` fires, and checks that the
+// state passed is the one the status holds.
+struct StatusRecorder : Functor {
+    explicit StatusRecorder(const DeviceStatus& watched, Lines& into) : status(watched), lines(into) {}
+    void invoke(int state) override {
+        EXPECT_EQ(state, static_cast<int>(status.state()));
+        lines.emplace_back(status.text());
+    }
+    const DeviceStatus& status;
+    Lines& lines;
+};
+
+class DeviceStatusTest : public test_support::PanelTest {
+protected:
+    MainDialog& open_watched() {
+        add_controls();
+        auto* made = new MainDialog;
+        dialog.reset(made);
+        made->host = host;
+        made->status.changed().set_functor(new StatusRecorder(made->status, lines));
+        EXPECT_TRUE(made->open());
+        return *made;
+    }
+
+    // Moves the clock on by `ticks` poll intervals.
+    static void ticks(int count) { memory::advance_clock(MainDialog::poll_interval * count); }
+
+    Lines lines;
+};
+
+TEST_F(DeviceStatusTest, EachChangeOfTheSystemOrTheDeviceIsToldOnceAndOnlyThen) {
+    memory::midi_set_system_present(false);
+    MainDialog& panel = open_watched();
+    EXPECT_EQ(lines, Lines({no_sequencer}));
+    EXPECT_EQ(panel.status.state(), DeviceStatus::State::no_sequencer);
+    ticks(3);
+    EXPECT_EQ(lines.size(), 1u);
+
+    memory::midi_set_system_present(true);
+    ticks(3);
+    EXPECT_EQ(lines, Lines({no_sequencer, looking}));
+
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    memory::midi_set_address(device, "20:0");
+    ticks(3);
+    EXPECT_EQ(lines.back(), "Connected to Velmorant RiffTap Pro (20:0)");
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(all_subviews(true));
+
+    memory::midi_remove_destination(device);
+    ticks(2);
+    EXPECT_EQ(lines.back(), looking);
+
+    const MIDIEndpointRef replugged = memory::midi_add_destination(device_name);
+    memory::midi_set_address(replugged, "24:0");
+    ticks(1);
+    EXPECT_EQ(lines.back(), "Connected to Velmorant RiffTap Pro (24:0)");
+
+    // The sequencer unloaded under a held device.
+    memory::midi_set_system_present(false);
+    ticks(2);
+    EXPECT_EQ(lines, Lines({no_sequencer, looking, "Connected to Velmorant RiffTap Pro (20:0)", looking,
+                            "Connected to Velmorant RiffTap Pro (24:0)", no_sequencer}));
+    EXPECT_TRUE(all_subviews(false));
+}
+
+TEST_F(DeviceStatusTest, AClientThatCouldNotBeCreatedMeansNoSequencerUntilADestinationIsListed) {
+    memory::midi_fail_client_create(true);
+    MainDialog& panel = open_watched();
+    EXPECT_EQ(panel.link.client, 0u);
+    EXPECT_EQ(lines, Lines({no_sequencer}));
+
+    // A held destination decides, whatever the client.
+    memory::midi_add_destination(device_name);
+    ticks(1);
+    EXPECT_EQ(lines, Lines({no_sequencer, "Connected to Velmorant RiffTap Pro"}));
+}
+
+TEST_F(DeviceStatusTest, ADeviceWithoutAnAddressIsNamedAloneAndAReplugAtTheSameDestinationIsNotRetold) {
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    open_watched();
+    EXPECT_EQ(lines, Lines({"Connected to Velmorant RiffTap Pro"}));
+
+    // Listed but reading offline: resynchronised on every tick, the same
+    // destination each time, so the line stays as it is.
+    memory::midi_set_offline(device, true);
+    memory::midi_clear_sent();
+    ticks(3);
+    EXPECT_EQ(memory::midi_sent().size(), 3u * 33u);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(DeviceStatusTest, AnAddressTooLongForTheLineIsCutShort) {
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    memory::midi_set_address(device, std::string(40, '7'));
+    open_watched();
+    EXPECT_EQ(lines, Lines({"Connected to Velmorant RiffTap Pro (" + std::string(31, '7') + ")"}));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// panel_screenshots FOLDER
+// Renders the panel's window as the shell builds it, with the device on the
+// in-memory MIDI system, into FOLDER/panel-waiting.png (no device yet) and
+// FOLDER/panel-connected.png (the device found at "128:0", where the
+// sequencer puts the first program's client, as it does rifftap-emulator's).
+// For the README; not a test. Runs on any Qt platform: on X11 with a window
+// manager the pictures are taken from the screen, the window's decorations
+// included; elsewhere (offscreen) the window draws itself without them. Its
+// settings live in a temporary folder.
+
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+
+#include <memory>
+
+#include "device/main_dialog.h"
+#include "platform/memory/memory_midi.h"
+#include "platform/qt/interface_loader.h"
+#include "platform/qt/qt_handles.h"
+#include "platform/qt/qt_preferences.h"
+#include "platform/qt/qt_resources.h"
+#include "shell/native_view.h"
+#include "shell/panel_classes.h"
+#include "shell/panel_window.h"
+
+namespace {
+
+// Lets the window system map, decorate and paint the window.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(700, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save_picture(QWidget& window, const QString& path) {
+    settle();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect frame = window.frameGeometry();
+        return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path);
+    }
+    return window.grab().save(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: panel_screenshots FOLDER\n";
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    platform::qt::QtPreferences::reset_shared();
+    platform::qt::QtPreferences::shared().set_int_value(QStringLiteral("mix"), 12);
+    platform::qt::QtPreferences::shared().set_int_value(QStringLiteral("ring"), 1);
+    platform::qt::QtPreferences::shared().synchronize();
+    platform::qt::QtPreferences::reset_shared();
+
+    platform::qt::ClassRegistry registry;
+    register_panel_classes(registry);
+    platform::qt::InterfaceLoader loader(registry);
+    const std::unique_ptr<QWidget> window = loader.load_file(platform::qt::interface_file_path());
+    if (window == nullptr) {
+        QTextStream(stderr) << loader.error_string() << '\n';
+        return 1;
+    }
+    finish_panel_window(window.get());
+    window->show();
+    bool saved = save_picture(*window, folder.filePath(QStringLiteral("panel-waiting.png")));
+
+    auto* host = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window.get())->centralWidget());
+    auto& dialog = static_cast<MainDialog&>(*host->dialog());
+    memory::midi_set_address(memory::midi_add_destination(device_name), "128:0");
+    QMetaObject::invokeMethod(host, "timer_thunk", Qt::DirectConnection,
+                              Q_ARG(QObject*, platform::qt::timer(dialog.poll_timer.timer)));
+    saved = save_picture(*window, folder.filePath(QStringLiteral("panel-connected.png"))) && saved;
+    return saved ? 0 : 1;
+}
