@@ -17,10 +17,10 @@ public:
     RepeatingTimer(double seconds, HostView* target, Action action, void* user_info);
 
     void* user_info() const { return user_info_; }
-
-private:
+    // Sends the action now, as a tick does.
     void fire();
 
+private:
     QPointer<HostView> target_;
     Action action_;
     void* user_info_;
