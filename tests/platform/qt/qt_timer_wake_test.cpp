@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/qt/host_view.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/window_services.h"
 
@@ -19,20 +20,18 @@ namespace {
 
 // A host view that takes in what made the pipe ready on each tick, as the
 // panel's poll takes in the MIDI system's news.
-class DrainingView : public QWidget {
-    Q_OBJECT
-
+class DrainingView final : public qt::HostView {
 public:
     explicit DrainingView(int fd) : fd_(fd) {}
 
-    Q_INVOKABLE void timer_thunk(QObject* sender) {
+    void timer_thunk(TimerRef sender) override {
         senders.push_back(sender);
         char byte = 0;
         while (read(fd_, &byte, 1) == 1) {
         }
     }
 
-    std::vector<QObject*> senders;
+    std::vector<TimerRef> senders;
 
 private:
     int fd_;
@@ -62,7 +61,7 @@ private slots:
 
         QCOMPARE(write(fds_[1], "x", 1), 1);
         QTRY_COMPARE(view_->senders.size(), 1u);
-        QCOMPARE(view_->senders[0], qt::timer(timer));
+        QCOMPARE(view_->senders[0], timer);
         QCoreApplication::processEvents();
         QCOMPARE(view_->senders.size(), 1u);  // drained: no second firing
         QVERIFY(qt::timer(timer)->isActive());
