@@ -148,12 +148,20 @@ QString SettingsFile::replace(const QByteArray& bytes) const {
     const QString file = target();
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder)) return QStringLiteral("cannot make the folder %1").arg(folder);
+    // Unbuffered, and synced here: Qt 6.4's commit() renames the new file
+    // over the old one even when its own buffered write failed (seen on a
+    // full disk: the old file became a file of 0 bytes).
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-    if (out.write(bytes) != bytes.size()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
+    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError) {
         QString error = out.errorString();
         out.cancelWriting();
         return error;
+    }
+    if (::fdatasync(out.handle()) != 0) {
+        const int error = errno;
+        out.cancelWriting();
+        return error_text(error);
     }
     if (!out.commit()) return out.errorString();
     return {};
