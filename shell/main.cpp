@@ -3,8 +3,12 @@
 #include "platform/qt/qt_class_registry.h"
 #include "platform/window_services.h"
 #include "shell/panel_classes.h"
+#include "shell/termination_signals.h"
 
 int main(int argc, char** argv) {
+    // Before anything that can block: a SIGTERM during start-up then closes
+    // the window as soon as it exists, instead of killing the panel.
+    TerminationSignals::catch_from_now();
     register_panel_classes(platform::qt::ClassRegistry::shared());
     return platform::application_main(argc, argv);
 }
