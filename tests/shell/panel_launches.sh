@@ -4,8 +4,8 @@
 #   two launches      the second brings the first to the front and exits 0
 #                     without opening the settings or the sequencer; the
 #                     first keeps running and saves on SIGTERM
-#   a killed panel    its socket, left behind, does not stop the next start,
-#                     which then answers a later launch itself
+#   a killed panel    its socket, left behind, stops neither of two launches
+#                     after it: one runs, the other finds it
 #   SIGHUP            closes the window as SIGTERM does: the values are saved
 #   closed stderr     with XDG_RUNTIME_DIR unset Qt warns on stderr, here a
 #                     pipe no one reads: the panel keeps running (no SIGPIPE)
@@ -54,6 +54,7 @@ wait_until() {
 }
 
 exited() { ! kill -0 "$1" 2>/dev/null; }
+either_exited() { exited "$1" || exited "$2"; }
 
 # stop PID SIGNAL: sends SIGNAL; true when PID then exits with status 0,
 # else false with the reason in `reason`.
@@ -75,7 +76,9 @@ if ! wait_until test -S "$socket"; then
   fail "the first panel made no socket"
 else
   if command -v strace >/dev/null; then
-    strace -f -qq -e trace=open,openat,creat -o "$dir/second.trace" "$panel" >/dev/null 2>"$dir/second.err" &
+    # LeakSanitizer cannot run under ptrace; the other launches keep it.
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+      strace -f -qq -e trace=open,openat,creat -o "$dir/second.trace" "$panel" >/dev/null 2>"$dir/second.err" &
   else
     "$panel" >/dev/null 2>"$dir/second.err" &
   fi
@@ -110,19 +113,25 @@ if ! wait_until test -S "$socket"; then
 else
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
+  # Two launches over the socket left behind: one of them runs and the
+  # other finds it (which one depends on who takes the lock first).
   start next
   next=$pid
-  # The next panel runs; a later launch finds it (and not the old socket).
-  "$panel" >/dev/null 2>"$dir/later.err"
-  status=$?
-  if exited "$next"; then
-    fail "the panel after the killed one did not keep running"
-  elif [ "$status" -ne 0 ] || ! grep -q "already running: its window" "$dir/later.err"; then
-    fail "a launch after the new panel did not find it (status $status)"
-  elif ! stop "$next" TERM; then
-    fail "$reason"
+  start later
+  later=$pid
+  if ! wait_until either_exited "$next" "$later"; then
+    fail "two launches over a killed panel's socket both still run 10 s later"
   else
-    passes=$((passes + 1))
+    if exited "$later"; then gone=$later runs=$next name=later; else gone=$next runs=$later name=next; fi
+    if ! wait "$gone" || ! grep -q "already running" "$dir/$name.err"; then
+      fail "the launch that ended did not find the other"
+    elif exited "$runs"; then
+      fail "neither launch kept running"
+    elif ! stop "$runs" TERM; then
+      fail "$reason"
+    else
+      passes=$((passes + 1))
+    fi
   fi
 fi
 
@@ -157,7 +166,7 @@ exec 4>&-
 fallback_socket=$dir/tmp/runtime-$(id -un)/rifftap-panel.socket
 if ! wait_until test -S "$fallback_socket"; then
   exited "$pid" && { wait "$pid"; reason="it ended with status $?"; }
-  fail "the panel made no socket in Qt's fallback runtime folder: $reason"
+  fail "the panel made no socket in Qt's fallback runtime folder: ${reason:-}"
 elif ! stop "$pid" TERM; then
   fail "$reason"
 else
