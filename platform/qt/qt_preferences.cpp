@@ -68,11 +68,12 @@ QtPreferences::QtPreferences(QString path) : file_(std::move(path)) {
         case SettingsFile::State::missing:
         case SettingsFile::State::usable: break;
         case SettingsFile::State::damaged:
-            say_once(file_problem, QStringLiteral("%1 %2: %3; it is kept as %4 when the settings are next saved")
-                                       .arg(file_.path(), problem,
-                                            text_.sections.isEmpty() ? QStringLiteral("starting with the defaults")
-                                                                     : QStringLiteral("the values it holds are used"),
-                                            file_.bad_path()));
+            say_once(file_problem,
+                     QStringLiteral("%1 %2: %3; it is kept as %4 when the settings are next saved")
+                         .arg(file_.path(), problem,
+                              text_.sections.isEmpty() ? QStringLiteral("starting with the defaults")
+                                                       : QStringLiteral("the values on its other lines are used"),
+                              file_.bad_path()));
             break;
         case SettingsFile::State::read_only:
             writable_ = false;
