@@ -17,7 +17,7 @@ namespace platform::qt {
 class SettingsFile final {
 public:
     // Far above any file the panel writes (under 100 bytes).
-    static constexpr qint64 max_size = 64 * 1024;
+    static constexpr qint64 max_size = qint64{64} * 1024;
 
     enum class State {
         missing,      // nothing there yet, or a folder on the way is missing

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "platform/qt/qt_preferences.h"
+#include "platform/qt/settings_text.h"
 #include "platform/window_services.h"
 
 using namespace platform;
@@ -125,6 +126,8 @@ private slots:
     void cleanup();
     void whole_numbers_parse_data();
     void whole_numbers_parse();
+    void settings_text_reads_what_qsettings_reads_data();
+    void settings_text_reads_what_qsettings_reads();
     void path_follows_the_environment_data();
     void path_follows_the_environment();
     void values_last_across_a_fresh_store();
@@ -194,6 +197,41 @@ void PreferencesTest::whole_numbers_parse() {
     QFETCH(QString, text);
     QFETCH(std::optional<std::int32_t>, value);
     QCOMPARE(qt::parse_int32(text), value);
+}
+
+void PreferencesTest::settings_text_reads_what_qsettings_reads_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("rewritten");
+    QTest::addColumn<int>("damaged_line");
+    QTest::newRow("as QSettings writes it") << QByteArray("[General]\nmix=12\nring=1\n\n[grp]\nk=3\n")
+                                            << QByteArray("[General]\nmix=12\nring=1\n\n[grp]\nk=3\n") << 0;
+    QTest::newRow("CR LF and spaces") << QByteArray("[General]\r\n x = 280 \r\n") << QByteArray("[General]\nx=280\n")
+                                      << 0;
+    QTest::newRow("keys before any section")
+        << QByteArray("x=1\n[General]\ny=2\n") << QByteArray("[General]\nx=1\ny=2\n") << 0;
+    QTest::newRow("comments") << QByteArray("; one\n# two\n[General]\nx=1\n") << QByteArray("[General]\nx=1\n") << 0;
+    QTest::newRow("no line end at the end") << QByteArray("x=1") << QByteArray("[General]\nx=1\n") << 0;
+    QTest::newRow("a line that is not a setting")
+        << QByteArray("[General]\nx=1\noops\ny=2\n") << QByteArray("[General]\nx=1\ny=2\n") << 3;
+    QTest::newRow("an unclosed section") << QByteArray("[General\nx=1\n") << QByteArray("[General]\nx=1\n") << 1;
+    QTest::newRow("an empty key") << QByteArray("\n=5\nx=1\n") << QByteArray("[General]\nx=1\n") << 2;
+}
+
+void PreferencesTest::settings_text_reads_what_qsettings_reads() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, rewritten);
+    QFETCH(int, damaged_line);
+    const qt::SettingsText parsed = qt::parse_settings_text(text);
+    QCOMPARE(parsed.damaged_line, damaged_line);
+    QCOMPARE(qt::format_settings_text(parsed), rewritten);
+    if (damaged_line != 0) return;
+    // QSettings reads the same keys from the text and from the rewrite.
+    QVERIFY(write_file(config_->filePath(QStringLiteral("a.conf")), text));
+    QVERIFY(write_file(config_->filePath(QStringLiteral("b.conf")), rewritten));
+    const QSettings original(config_->filePath(QStringLiteral("a.conf")), QSettings::IniFormat);
+    const QSettings rewrite(config_->filePath(QStringLiteral("b.conf")), QSettings::IniFormat);
+    QCOMPARE(rewrite.allKeys(), original.allKeys());
+    for (const QString& key : original.allKeys()) QCOMPARE(rewrite.value(key), original.value(key));
 }
 
 void PreferencesTest::path_follows_the_environment_data() {
@@ -339,7 +377,7 @@ void PreferencesTest::odd_files_lose_nothing_data() {
     const std::optional<std::int32_t> three = 3;
     const std::optional<std::int32_t> none;
     const QByteArray damaged = QByteArrayLiteral("[General]\nx=3\nthis is not a setting\nmix=12\n");
-    const QByteArray huge = QByteArray("[General]\nx=3\n") + QByteArray(70 * 1024, 'k') + "=1\n";
+    const QByteArray huge = QByteArray("[General]\nx=3\n") + QByteArray(qsizetype{70} * 1024, 'k') + "=1\n";
 
     QTest::newRow("good file") << Place::file << good << three << Outcome::replaced << QString();
     QTest::newRow("damaged line") << Place::file << damaged << three << Outcome::replaced_after_bad
