@@ -26,7 +26,7 @@ QString kind_of(mode_t mode) {
     if (S_ISSOCK(mode)) return QStringLiteral("a socket");
     if (S_ISDIR(mode)) return QStringLiteral("a folder");
     if (S_ISLNK(mode)) return QStringLiteral("a chain of symbolic links too long to follow");
-    return QStringLiteral("not a regular file");
+    return QStringLiteral("a file of an unknown kind");
 }
 
 QString not_regular(mode_t mode) { return QStringLiteral("is %1, not a regular file").arg(kind_of(mode)); }

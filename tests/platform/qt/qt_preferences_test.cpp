@@ -492,8 +492,8 @@ void PreferencesTest::odd_files_lose_nothing() {
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         if (S_ISREG(after.st_mode)) {
-            QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0 || geteuid() != 0);
-            if (geteuid() == 0 || place != Place::unreadable_file) QCOMPARE(contents_of(target), contents);
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);  // to read it back
+            QCOMPARE(contents_of(target), contents);
         }
         QVERIFY(!QFile::exists(target + QStringLiteral(".bad")));
         return;
