@@ -38,6 +38,17 @@ QString AppDelegate::help_text() {
         .arg(bundle_text("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped());
 }
 
+bool AppDelegate::should_finish_launching() {
+    instance_ = std::make_unique<SingleInstance>([this] {
+        if (window_ == nullptr) return;
+        window_->show();
+        window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window_->raise();
+        window_->activateWindow();
+    });
+    return instance_->role() != SingleInstance::Role::second;
+}
+
 void AppDelegate::did_finish_launching(QWidget* window) {
     window_ = window;
     finish_panel_window(window);

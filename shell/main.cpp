@@ -6,8 +6,12 @@
 #include "platform/window_services.h"
 #include "shell/command_line.h"
 #include "shell/panel_classes.h"
+#include "shell/termination_signals.h"
 
 int main(int argc, char** argv) {
+    // Before anything that can block: a SIGTERM during start-up then closes
+    // the window as soon as it exists, instead of killing the panel.
+    TerminationSignals::catch_from_now();
     if (const std::optional<int> status = handle_command_line(argc, argv)) return *status;
 
     register_panel_classes(platform::qt::ClassRegistry::shared());

@@ -6,23 +6,37 @@
 #include <functional>
 #include <memory>
 
-// Turns SIGINT and SIGTERM into a call on the main loop, so that a panel
-// stopped from a terminal or by the desktop session ends as if its window had
-// been closed. The handler only writes a byte to a socket pair (nothing else
-// is safe inside a signal handler); the main loop reads it and calls
-// `on_signal`. One instance at a time; while it lives it owns both signals'
-// dispositions, and it restores the defaults when it ends.
+// Turns SIGINT, SIGTERM and SIGHUP into a call on the main loop, so that a
+// panel stopped from a terminal, by the desktop session or by its terminal
+// closing ends as if its window had been closed. SIGPIPE is ignored, so that
+// writing to a closed stderr fails instead of killing the panel.
+//
+// catch_from_now() takes the signals first thing in main, before anything
+// can block; a signal that comes before the window exists waits for it. The
+// handler only writes a byte to a socket pair (nothing else is safe inside a
+// signal handler); the main loop of a TerminationSignals reads it and calls
+// `on_signal`. A second signal while no TerminationSignals exists ends the
+// process at once (exit status 128 + the signal), so a start-up that hangs
+// can still be stopped.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
 public:
+    // Catches the signals from now on; false when the socket pair could not
+    // be made, in which case they keep their default actions (SIGPIPE is
+    // ignored either way). Idempotent.
+    static bool catch_from_now();
+
+    // Catches the signals too, if catch_from_now() has not. One instance at a
+    // time; while it lives it owns the dispositions, and it restores the
+    // defaults of SIGINT, SIGTERM and SIGHUP when it ends.
     explicit TerminationSignals(std::function<void()> on_signal, QObject* parent = nullptr);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
     // Whether the signals are caught: false when the socket pair could not be
-    // made, in which case the signals keep their default action.
+    // made, or another instance holds them.
     bool active() const { return notifier_ != nullptr; }
 
 private:

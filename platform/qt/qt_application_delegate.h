@@ -11,6 +11,11 @@ class ApplicationDelegate {
 public:
     virtual ~ApplicationDelegate() = default;
 
+    // Asked once, when the application object exists and before the
+    // interface is loaded (so before any of the system's objects is made):
+    // false ends the application at once with status 0.
+    virtual bool should_finish_launching() { return true; }
+
     // Asked once, after the interface is loaded and woken and before its
     // window is shown: true ends the application when its last window closes;
     // false keeps it running until application_terminate.

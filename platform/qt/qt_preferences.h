@@ -1,23 +1,38 @@
 #pragma once
 
-#include <QtCore/QSettings>
+#include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
+
+#include "platform/qt/settings_file.h"
+#include "platform/qt/settings_text.h"
 
 namespace platform::qt {
 
 // The application's preferences: whole signed 32-bit numbers under ASCII keys
-// in a QSettings INI file. A value reads as absent unless its text is such a
-// number; a missing, empty, unreadable or garbled file reads as empty and is
-// replaced, keeping its whole numbers, by the next synchronise that can write
-// the folder. Where nothing can be written the store still answers reads and
-// sets, and synchronise answers false. Main thread only.
+// in the [General] section of an INI file (the layout QSettings writes, so
+// files of earlier versions read the same). A value reads as absent unless
+// its text is such a number.
+//
+// Nothing the user set is lost: a save writes a new file and renames it over
+// the old one, and leaves the old one as it was when anything fails. A file
+// that is read-only, unreadable or not a regular file is never replaced (the
+// panel starts with what it could read, or the defaults); a damaged file's
+// readable values are used and it is kept as <file>.bad before a new one
+// takes its place (see SettingsFile). Each such problem is said once on
+// stderr, as a line starting "rifftap-panel: ". Reading never blocks; a save
+// waits at most lock_wait_ms for the lock. Main thread only.
 class QtPreferences final {
 public:
+    // How long a save waits for the lock file QSettings uses (<path>.lock,
+    // held by a running earlier version) before it saves without it; the
+    // rename keeps the file whole either way.
+    static constexpr int lock_wait_ms = 300;
+
     // The application's store at default_path(), opened on first use; the
     // path is computed then, once, until reset_shared().
     static QtPreferences& shared();
@@ -26,25 +41,36 @@ public:
     static void reset_shared();
 
     // ${XDG_CONFIG_HOME:-$HOME/.config}/rifftap-panel/rifftap-panel.conf; an
-    // empty or relative XDG_CONFIG_HOME counts as unset.
+    // empty or relative XDG_CONFIG_HOME counts as unset, and so does an empty
+    // or relative HOME, for which the password database's home is used.
     static QString default_path();
 
+    // Reads the file at `path` now.
     explicit QtPreferences(QString path);
 
     std::optional<std::int32_t> int_value(const QString& key) const;
     // Held in memory until the next synchronise.
     void set_int_value(const QString& key, std::int32_t value);
-    // Writes the file atomically (a lock file, a temporary file renamed over
-    // the old one); answers whether the file now holds every value set.
+    // Saves the values set since the last synchronise into the file as it is
+    // now (other keys in it are kept). Answers whether the file now holds
+    // every value set: true when there was nothing to save; false when the
+    // file is kept read-only or the save failed, and then the values stay
+    // set, for a later synchronise to try again.
     bool synchronize();
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return file_.path(); }
 
 private:
-    bool replace_file();
+    enum Notice : unsigned { file_problem = 1, set_aside = 2, save_failed = 4, lock_skipped = 8, key_unsaved = 16 };
+    void say_once(Notice notice, const QString& text);
+    // Whether a save may replace the file as `reading` found it; says why not.
+    bool may_replace(const SettingsFile::Reading& reading);
 
-    QString path_;
-    std::unique_ptr<QSettings> settings_;
+    SettingsFile file_;
+    SettingsText text_;  // the file as last read or saved
+    QMap<QByteArray, std::int32_t> unsaved_;
+    bool writable_ = true;
+    unsigned said_ = 0;
 };
 
 }  // namespace platform::qt

@@ -165,6 +165,7 @@ int application_main(int argc, char** argv) {
 
     const qt::ClassRegistry& registry = qt::ClassRegistry::shared();
     const std::unique_ptr<qt::ApplicationDelegate> delegate = registry.make_application_delegate();
+    if (delegate != nullptr && !delegate->should_finish_launching()) return 0;
     qt::InterfaceLoader loader(registry);
     const std::unique_ptr<QWidget> window = loader.load_file(qt::interface_file_path());
     if (window == nullptr) {

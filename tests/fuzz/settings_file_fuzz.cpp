@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* keys[] = {"x", "y", "mix", "ring"};
     {
         platform::qt::QtPreferences preferences(path);
-        // Whatever the file holds, each key reads as absent or as a number
-        // (QSettings' own quoting and escapes apply: "1"2 reads as 12).
+        // Whatever the file holds, each key reads as absent or as a number;
+        // a damaged file is set aside and the save still succeeds.
         for (const char* key : keys) static_cast<void>(preferences.int_value(QString::fromLatin1(key)));
         std::int32_t next = -2;
         for (const char* key : keys) preferences.set_int_value(QString::fromLatin1(key), next++);

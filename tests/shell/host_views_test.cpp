@@ -21,6 +21,7 @@
 #include "shell/auto_menu_titles.h"
 #include "shell/event_dispatcher.h"
 #include "shell/native_view.h"
+#include "shell/termination_signals.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ private slots:
     void a_second_close_does_nothing();
     void menu_titles_come_from_the_bundle_name();
     void help_names_the_device_and_the_emulator();
-    void sigterm_closes_the_window_as_its_close_button_does();
+    void termination_signals_close_the_window_as_its_close_button_does_data();
+    void termination_signals_close_the_window_as_its_close_button_does();
 
 private:
     template <class View>
@@ -287,12 +289,28 @@ void HostViewsTest::help_names_the_device_and_the_emulator() {
     QVERIFY(AppDelegate::about_text().contains(QStringLiteral("RiffTap Panel")));
 }
 
-void HostViewsTest::sigterm_closes_the_window_as_its_close_button_does() {
+void HostViewsTest::termination_signals_close_the_window_as_its_close_button_does_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("before_the_window");  // raised at start-up, before the window exists
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGHUP (the terminal closed)") << SIGHUP << false;
+    QTest::newRow("SIGTERM during start-up") << SIGTERM << true;
+    QTest::newRow("SIGHUP during start-up") << SIGHUP << true;
+}
+
+void HostViewsTest::termination_signals_close_the_window_as_its_close_button_does() {
+    QFETCH(int, signal);
+    QFETCH(bool, before_the_window);
+    if (before_the_window) {
+        QVERIFY(TerminationSignals::catch_from_now());
+        ::raise(signal);
+    }
     auto* view = host_in_window<NativeView>();
     QVERIFY(view != nullptr);
     AppDelegate delegate;
     delegate.did_finish_launching(window_.get());
-    ::raise(SIGTERM);
+    if (!before_the_window) ::raise(signal);
     QTRY_VERIFY(!window_->isVisible());
     QCOMPARE(log_, Log{"close"});
     QVERIFY(view->dialog() == nullptr);

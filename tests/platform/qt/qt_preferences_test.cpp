@@ -1,5 +1,6 @@
 // The preferences store: whole signed 32-bit numbers in an INI file under
-// XDG_CONFIG_HOME, and what it makes of files it cannot use.
+// XDG_CONFIG_HOME, and what it makes of files it cannot use: a failed save or
+// an odd file never costs the values already stored.
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -7,11 +8,21 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/qt/qt_preferences.h"
+#include "platform/qt/settings_text.h"
 #include "platform/window_services.h"
 
 using namespace platform;
@@ -28,12 +39,84 @@ std::optional<std::int32_t> read(const char* key) {
 }
 
 // How the file is before the panel starts.
-enum class FileState { missing, holds_contents, unreadable, is_a_folder };
+enum class FileState { missing, holds_contents };
+
+// What stands at the settings path before the panel starts (the contents, if
+// any, are the row's).
+enum class Place {
+    file,                  // a regular file
+    read_only_file,        // mode 0444
+    unreadable_file,       // mode 0000 (root reads it all the same)
+    link_to_file,          // a symbolic link to a file in another folder
+    dangling_link,         // a symbolic link to a file that does not exist
+    link_to_device,        // a symbolic link to a character device
+    fifo,                  // a named pipe no one writes
+    socket,                // a bound Unix socket
+    file_and_lock_folder,  // a file, and a folder named as the lock file
+};
+
+// What the save does with what stood there.
+enum class Outcome {
+    replaced,            // a new file with the values in its place
+    replaced_after_bad,  // the same, after the old contents went to <target>.bad
+    untouched,           // the save answers false and the place is as it was
+};
+
+// The contents of fd 2 while it lives, for what the store says.
+class StderrCapture {
+public:
+    StderrCapture() {
+        if (!file_.open()) return;
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    QString text() {
+        restore();
+        file_.seek(0);
+        return QString::fromLocal8Bit(file_.readAll());
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+QByteArray contents_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write_file(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+QString password_home() {
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry == nullptr ? QString() : QFile::decodeName(entry->pw_dir);
+}
+
+const QByteArray good = QByteArrayLiteral("[General]\nmix=12\nring=0\nx=3\ny=4\n");
 
 }  // namespace
 
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
 Q_DECLARE_METATYPE(FileState)
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Outcome)
 
 class PreferencesTest : public QObject {
     Q_OBJECT
@@ -41,6 +124,8 @@ class PreferencesTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void settings_text_reads_what_qsettings_reads_data();
+    void settings_text_reads_what_qsettings_reads();
     void path_follows_the_environment_data();
     void path_follows_the_environment();
     void values_last_across_a_fresh_store();
@@ -48,6 +133,11 @@ private slots:
     void unusable_files_read_as_absent_and_are_replaced();
     void places_that_cannot_be_written_answer_false_data();
     void places_that_cannot_be_written_answer_false();
+    void an_earlier_versions_file_reads_the_same_and_keeps_its_other_keys();
+    void odd_files_lose_nothing_data();
+    void odd_files_lose_nothing();
+    void a_full_file_system_leaves_the_file_as_it_was_data();
+    void a_full_file_system_leaves_the_file_as_it_was();
 
 private:
     // Points the store at a fresh config home, as a new process would find it.
@@ -57,7 +147,10 @@ private:
     }
     QString file_path() const { return config_->path() + QStringLiteral("/rifftap-panel/rifftap-panel.conf"); }
 
+    QString folder() const { return config_->path() + QStringLiteral("/rifftap-panel"); }
+
     std::optional<QTemporaryDir> config_;
+    QString mounted_;  // a file system a test mounted over the config home
 };
 
 void PreferencesTest::init() {
@@ -69,23 +162,75 @@ void PreferencesTest::init() {
 void PreferencesTest::cleanup() {
     QtPreferences::reset_shared();
     QFile::setPermissions(file_path(), QFile::ReadOwner | QFile::WriteOwner);
+    if (!mounted_.isEmpty()) ::umount2(QFile::encodeName(mounted_).constData(), MNT_DETACH);
+    mounted_.clear();
     config_.reset();
+}
+
+void PreferencesTest::settings_text_reads_what_qsettings_reads_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("rewritten");
+    QTest::addColumn<int>("damaged_line");
+    QTest::newRow("as QSettings writes it") << QByteArray("[General]\nmix=12\nring=1\n\n[grp]\nk=3\n")
+                                            << QByteArray("[General]\nmix=12\nring=1\n\n[grp]\nk=3\n") << 0;
+    QTest::newRow("CR LF and spaces") << QByteArray("[General]\r\n x = 280 \r\n") << QByteArray("[General]\nx=280\n")
+                                      << 0;
+    QTest::newRow("keys before any section")
+        << QByteArray("x=1\n[General]\ny=2\n") << QByteArray("[General]\nx=1\ny=2\n") << 0;
+    QTest::newRow("comments") << QByteArray("; one\n# two\n[General]\nx=1\n") << QByteArray("[General]\nx=1\n") << 0;
+    QTest::newRow("no line end at the end") << QByteArray("x=1") << QByteArray("[General]\nx=1\n") << 0;
+    QTest::newRow("a line that is not a setting")
+        << QByteArray("[General]\nx=1\noops\ny=2\n") << QByteArray("[General]\nx=1\ny=2\n") << 3;
+    QTest::newRow("an unclosed section") << QByteArray("[General\nx=1\n") << QByteArray("[General]\nx=1\n") << 1;
+    QTest::newRow("an empty key") << QByteArray("\n=5\nx=1\n") << QByteArray("[General]\nx=1\n") << 2;
+}
+
+void PreferencesTest::settings_text_reads_what_qsettings_reads() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, rewritten);
+    QFETCH(int, damaged_line);
+    const qt::SettingsText parsed = qt::parse_settings_text(text);
+    QCOMPARE(parsed.damaged_line, damaged_line);
+    QCOMPARE(qt::format_settings_text(parsed), rewritten);
+    if (damaged_line != 0) return;
+    // QSettings reads the same keys from the text and from the rewrite.
+    QVERIFY(write_file(config_->filePath(QStringLiteral("a.conf")), text));
+    QVERIFY(write_file(config_->filePath(QStringLiteral("b.conf")), rewritten));
+    const QSettings original(config_->filePath(QStringLiteral("a.conf")), QSettings::IniFormat);
+    const QSettings rewrite(config_->filePath(QStringLiteral("b.conf")), QSettings::IniFormat);
+    QCOMPARE(rewrite.allKeys(), original.allKeys());
+    for (const QString& key : original.allKeys()) QCOMPARE(rewrite.value(key), original.value(key));
 }
 
 void PreferencesTest::path_follows_the_environment_data() {
     QTest::addColumn<QByteArray>("config_home");
+    QTest::addColumn<std::optional<QByteArray>>("home");  // none: HOME unset
     QTest::addColumn<QString>("folder");
-    const QString home = qEnvironmentVariable("HOME") + QStringLiteral("/.config");
-    QTest::newRow("absolute") << QByteArray("/srv/conf") << QStringLiteral("/srv/conf");
-    QTest::newRow("empty") << QByteArray() << home;
-    QTest::newRow("relative") << QByteArray("conf") << home;
+    const QByteArray home = QByteArrayLiteral("/home/someone");
+    const QString from_database = password_home() + QStringLiteral("/.config");
+    QTest::newRow("absolute") << QByteArray("/srv/conf") << std::optional(home) << QStringLiteral("/srv/conf");
+    QTest::newRow("empty") << QByteArray() << std::optional(home) << QStringLiteral("/home/someone/.config");
+    QTest::newRow("relative") << QByteArray("conf") << std::optional(home) << QStringLiteral("/home/someone/.config");
+    QTest::newRow("HOME unset") << QByteArray() << std::optional<QByteArray>() << from_database;
+    QTest::newRow("HOME empty") << QByteArray() << std::optional(QByteArray()) << from_database;
+    QTest::newRow("HOME relative") << QByteArray() << std::optional(QByteArray("someone")) << from_database;
 }
 
 void PreferencesTest::path_follows_the_environment() {
     QFETCH(QByteArray, config_home);
+    QFETCH(std::optional<QByteArray>, home);
     QFETCH(QString, folder);
+    QVERIFY(!password_home().isEmpty());
+    const QByteArray real_home = qgetenv("HOME");
     qputenv("XDG_CONFIG_HOME", config_home);
-    QCOMPARE(QtPreferences::default_path(), folder + QStringLiteral("/rifftap-panel/rifftap-panel.conf"));
+    if (home.has_value()) {
+        qputenv("HOME", *home);
+    } else {
+        qunsetenv("HOME");
+    }
+    const QString path = QtPreferences::default_path();
+    qputenv("HOME", real_home);
+    QCOMPARE(path, folder + QStringLiteral("/rifftap-panel/rifftap-panel.conf"));
 }
 
 void PreferencesTest::values_last_across_a_fresh_store() {
@@ -116,21 +261,18 @@ void PreferencesTest::unusable_files_read_as_absent_and_are_replaced_data() {
                                       << true;
     QTest::newRow("fraction") << FileState::holds_contents << QByteArray("[General]\nx=1.5\nmix=12\n") << true;
     QTest::newRow("empty value") << FileState::holds_contents << QByteArray("[General]\nx=\nmix=12\n") << true;
-    QTest::newRow("unreadable") << FileState::unreadable << QByteArray("[General]\nx=3\nmix=12\n") << false;
 }
 
 void PreferencesTest::unusable_files_read_as_absent_and_are_replaced() {
     QFETCH(FileState, state);
     QFETCH(QByteArray, contents);
     QFETCH(bool, mix_kept);
-    if (state == FileState::unreadable && geteuid() == 0) QSKIP("root reads any file");
     if (state != FileState::missing) {
         QVERIFY(QDir().mkpath(QFileInfo(file_path()).absolutePath()));
         QFile file(file_path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
         file.close();
-        if (state == FileState::unreadable) QVERIFY(file.setPermissions(QFile::WriteOwner));
     }
     start_over();
 
@@ -167,6 +309,221 @@ void PreferencesTest::places_that_cannot_be_written_answer_false() {
     preferences_set_int("x", 280, app);
     QVERIFY(!preferences_synchronize(app));
     QCOMPARE(read("x"), std::optional<std::int32_t>(280));  // the running panel still has it
+}
+
+void PreferencesTest::an_earlier_versions_file_reads_the_same_and_keeps_its_other_keys() {
+    // Written under another name: QSettings caches a file's contents by path
+    // within a process, and the check below reads this path afresh.
+    const QString written = config_->path() + QStringLiteral("/earlier.conf");
+    {
+        QSettings earlier(written, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("x"), 280);
+        earlier.setValue(QStringLiteral("mix"), 12);
+        earlier.setValue(QStringLiteral("window/state"), QStringLiteral("a b"));
+        earlier.sync();
+        QCOMPARE(earlier.status(), QSettings::NoError);
+    }
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(QFile::rename(written, file_path()));
+    start_over();
+    QCOMPARE(read("x"), std::optional<std::int32_t>(280));
+    preferences_set_int("mix", 20, app);
+    QVERIFY(preferences_synchronize(app));
+
+    const QSettings later(file_path(), QSettings::IniFormat);
+    QCOMPARE(later.value(QStringLiteral("x")).toString(), QStringLiteral("280"));
+    QCOMPARE(later.value(QStringLiteral("mix")).toString(), QStringLiteral("20"));
+    QCOMPARE(later.value(QStringLiteral("window/state")).toString(), QStringLiteral("a b"));
+}
+
+void PreferencesTest::odd_files_lose_nothing_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<std::optional<std::int32_t>>("x");  // read at start
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("said");  // in the one line the store says, or empty for none
+    const std::optional<std::int32_t> three = 3;
+    const std::optional<std::int32_t> none;
+    const QByteArray damaged = QByteArrayLiteral("[General]\nx=3\nthis is not a setting\nmix=12\n");
+    const QByteArray huge = QByteArray("[General]\nx=3\n") + QByteArray(qsizetype{70} * 1024, 'k') + "=1\n";
+
+    QTest::newRow("good file") << Place::file << good << three << Outcome::replaced << QString();
+    QTest::newRow("damaged line") << Place::file << damaged << three << Outcome::replaced_after_bad
+                                  << QStringLiteral("line 3");
+    QTest::newRow("huge file") << Place::file << huge << none << Outcome::replaced_after_bad
+                               << QStringLiteral("larger than 64 KiB");
+    QTest::newRow("link to a good file") << Place::link_to_file << good << three << Outcome::replaced << QString();
+    QTest::newRow("link to a damaged file")
+        << Place::link_to_file << damaged << three << Outcome::replaced_after_bad << QStringLiteral("line 3");
+    QTest::newRow("dangling link") << Place::dangling_link << QByteArray() << none << Outcome::replaced << QString();
+    QTest::newRow("link to a device") << Place::link_to_device << QByteArray() << none << Outcome::untouched
+                                      << QStringLiteral("is a character device, not a regular file");
+    QTest::newRow("FIFO") << Place::fifo << QByteArray() << none << Outcome::untouched
+                          << QStringLiteral("is a FIFO, not a regular file");
+    QTest::newRow("socket") << Place::socket << QByteArray() << none << Outcome::untouched
+                            << QStringLiteral("is a socket, not a regular file");
+    QTest::newRow("lock file is a folder")
+        << Place::file_and_lock_folder << good << three << Outcome::replaced << QStringLiteral("saving without it");
+    QTest::newRow("read-only file") << Place::read_only_file << good << three << Outcome::untouched
+                                    << QStringLiteral("is read-only");
+    QTest::newRow("unreadable file") << Place::unreadable_file << good << none << Outcome::untouched
+                                     << QStringLiteral("cannot be read: Permission denied");
+}
+
+// Each place is tried with a store that reads it, sets two values and saves
+// twice (the second save says nothing new); afterwards what stood there is
+// kept: untouched, or in <target>.bad, or replaced by a file holding the old
+// values with the new ones.
+void PreferencesTest::odd_files_lose_nothing() {
+    QFETCH(Place, place);
+    QFETCH(QByteArray, contents);
+    QFETCH(std::optional<std::int32_t>, x);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, said);
+    if (place == Place::unreadable_file && geteuid() == 0) {
+        QSKIP("root reads a file of mode 0000; ctest runs this case again as an unprivileged user");
+    }
+    QVERIFY(QDir().mkpath(folder()));
+    const QString elsewhere = config_->path() + QStringLiteral("/dotfiles");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QString target = file_path();  // where the contents are
+    switch (place) {
+        case Place::file:
+        case Place::read_only_file:
+        case Place::unreadable_file:
+        case Place::file_and_lock_folder: QVERIFY(write_file(target, contents)); break;
+        case Place::link_to_file:
+        case Place::dangling_link:
+            // A dangling link's target may be in a folder yet to be made.
+            target = elsewhere +
+                     (place == Place::link_to_file ? QStringLiteral("/panel.conf") : QStringLiteral("/new/panel.conf"));
+            if (place == Place::link_to_file) QVERIFY(write_file(target, contents));
+            QVERIFY(QFile::link(QStringLiteral("..") + target.mid(config_->path().size()), file_path()));
+            break;
+        case Place::link_to_device:
+            // Root makes a device of its own, so that a fault cannot replace /dev/null.
+            target = QStringLiteral("/dev/null");
+            if (geteuid() == 0) {
+                target = elsewhere + QStringLiteral("/null");
+                QCOMPARE(::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            }
+            QVERIFY(QFile::link(target, file_path()));
+            break;
+        case Place::fifo: QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0); break;
+        case Place::socket: {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            const QByteArray native = QFile::encodeName(target);
+            QVERIFY(static_cast<std::size_t>(native.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+            QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+            break;
+        }
+    }
+    if (place == Place::file_and_lock_folder) QVERIFY(QDir().mkdir(file_path() + QStringLiteral(".lock")));
+    if (place == Place::read_only_file) QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    if (place == Place::unreadable_file) QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0), 0);
+    struct stat before = {};
+    const bool existed = ::stat(QFile::encodeName(target).constData(), &before) == 0;
+
+    StderrCapture stderr_capture;
+    start_over();
+    QCOMPARE(read("x"), x);
+    preferences_set_int("ring", 1, app);
+    preferences_set_int("y", 40, app);
+    const bool saved = outcome != Outcome::untouched;
+    QCOMPARE(preferences_synchronize(app), saved);
+    preferences_set_int("y", 41, app);
+    QCOMPARE(preferences_synchronize(app), saved);
+    QCOMPARE(read("y"), std::optional<std::int32_t>(41));  // the running panel keeps what it set
+    const QString told = stderr_capture.text();
+
+    if (said.isEmpty()) {
+        QCOMPARE(told, QString());
+    } else {
+        QVERIFY2(told.contains(said), qPrintable(told));
+    }
+    // Each thing is said once, however often the store saves.
+    const QStringList lines = told.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+    for (const QString& line : lines) QVERIFY2(line.startsWith(QStringLiteral("rifftap-panel: ")), qPrintable(line));
+
+    if (place == Place::link_to_file || place == Place::dangling_link || place == Place::link_to_device) {
+        QVERIFY(QFileInfo(file_path()).isSymLink());  // the link stays
+    }
+    struct stat after = {};
+    const bool exists = ::lstat(QFile::encodeName(target).constData(), &after) == 0;
+    if (outcome == Outcome::untouched) {
+        QCOMPARE(exists, existed);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (S_ISREG(after.st_mode)) {
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);  // to read it back
+            QCOMPARE(contents_of(target), contents);
+        }
+        QVERIFY(!QFile::exists(target + QStringLiteral(".bad")));
+        return;
+    }
+    QVERIFY(S_ISREG(after.st_mode));
+    QCOMPARE(QFile::exists(target + QStringLiteral(".bad")), outcome == Outcome::replaced_after_bad);
+    if (outcome == Outcome::replaced_after_bad) QCOMPARE(contents_of(target + QStringLiteral(".bad")), contents);
+    start_over();
+    QCOMPARE(read("ring"), std::optional<std::int32_t>(1));
+    QCOMPARE(read("y"), std::optional<std::int32_t>(41));
+    QCOMPARE(read("x"), x);  // the old value is kept beside the new ones
+    if (contents.contains("mix=12")) QCOMPARE(read("mix"), std::optional<std::int32_t>(12));
+}
+
+void PreferencesTest::a_full_file_system_leaves_the_file_as_it_was_data() {
+    QTest::addColumn<bool>("out_of_inodes");  // else out of space
+    QTest::newRow("no space left") << false;
+    QTest::newRow("no inodes left") << true;
+}
+
+void PreferencesTest::a_full_file_system_leaves_the_file_as_it_was() {
+    QFETCH(bool, out_of_inodes);
+    if (geteuid() != 0) QSKIP("mounting a small file system needs root");
+    const QByteArray options =
+        out_of_inodes ? QByteArrayLiteral("size=1m,nr_inodes=64") : QByteArrayLiteral("size=64k");
+    if (::mount("tmpfs", QFile::encodeName(config_->path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: %1").arg(qt_error_string(errno))));
+    }
+    mounted_ = config_->path();
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(write_file(file_path(), good));
+    // Fill the file system to the last byte or the last inode.
+    for (int n = 0;; ++n) {
+        const QString filler = config_->path() + QStringLiteral("/filler%1").arg(n);
+        const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            QCOMPARE(errno, ENOSPC);
+            break;
+        }
+        bool full = false;
+        if (!out_of_inodes) {
+            const QByteArray block(4096, 'f');
+            while (::write(fd, block.constData(), static_cast<std::size_t>(block.size())) > 0) {
+            }
+            full = errno == ENOSPC;
+        }
+        ::close(fd);
+        if (full) break;
+    }
+
+    StderrCapture stderr_capture;
+    start_over();
+    QCOMPARE(read("mix"), std::optional<std::int32_t>(12));
+    preferences_set_int("mix", 30, app);
+    QVERIFY(!preferences_synchronize(app));
+    QVERIFY(!preferences_synchronize(app));
+    const QString told = stderr_capture.text();
+    QCOMPARE(contents_of(file_path()), good);
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+             QStringList{QStringLiteral("rifftap-panel.conf")});
+    QCOMPARE(told.count(QStringLiteral("could not save the settings")), 1);
+    QVERIFY2(told.contains(QStringLiteral("No space left on device")), qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(PreferencesTest)

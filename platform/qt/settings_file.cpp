@@ -1,0 +1,185 @@
+#include "platform/qt/settings_file.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace platform::qt {
+namespace {
+
+constexpr int max_link_hops = 40;  // as the kernel's own limit
+
+QString error_text(int error) { return qt_error_string(error); }
+
+QString kind_of(mode_t mode) {
+    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
+    if (S_ISCHR(mode)) return QStringLiteral("a character device");
+    if (S_ISBLK(mode)) return QStringLiteral("a block device");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISLNK(mode)) return QStringLiteral("a chain of symbolic links too long to follow");
+    return QStringLiteral("a file of an unknown kind");
+}
+
+QString not_regular(mode_t mode) { return QStringLiteral("is %1, not a regular file").arg(kind_of(mode)); }
+
+// Whether the panel may replace the file: it must grant write permission to
+// someone (a file made read-only is left alone even by root, who passes every
+// permission check) and to this process.
+bool grants_writing(const QByteArray& path, mode_t mode) {
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.constData(), W_OK) == 0;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads up to `limit` bytes; answers false, with errno set, on a read error.
+bool read_up_to(int fd, qint64 limit, QByteArray& bytes) {
+    bytes.resize(limit);
+    qint64 done = 0;
+    while (done < limit) {
+        const ssize_t got = ::read(fd, bytes.data() + done, static_cast<size_t>(limit - done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
+
+}  // namespace
+
+QString SettingsFile::target() const {
+    QString current = path_;
+    for (int hop = 0; hop < max_link_hops; ++hop) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) return current;
+        const QByteArray native = QFile::encodeName(current);
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(native.constData(), link.data(), static_cast<size_t>(link.size()));
+        if (size <= 0 || size >= link.size()) return current;
+        link.resize(size);
+        const QString next = QFile::decodeName(link);
+        current = QDir::isAbsolutePath(next) ? next : info.dir().filePath(next);
+    }
+    return current;
+}
+
+SettingsFile::Reading SettingsFile::read() const {
+    Reading reading;
+    const QByteArray native = QFile::encodeName(target());
+    struct stat info = {};
+    if (::lstat(native.constData(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            reading.state = State::unreadable;
+            reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
+        }
+        return reading;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reading.state = State::not_regular;
+        reading.problem = not_regular(info.st_mode);
+        return reading;
+    }
+    // O_NONBLOCK and O_NOFOLLOW: should the file have been swapped for a FIFO
+    // or a link since the lstat, the open still returns at once.
+    const Descriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.fd() < 0) {
+        reading.state = State::unreadable;
+        reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
+        return reading;
+    }
+    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        reading.state = State::not_regular;
+        reading.problem = not_regular(info.st_mode);
+        return reading;
+    }
+    const bool writable = grants_writing(native, info.st_mode);
+    QByteArray bytes;
+    bool too_large = info.st_size > max_size;
+    if (!too_large) {
+        if (!read_up_to(file.fd(), max_size + 1, bytes)) {
+            reading.state = State::unreadable;
+            reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
+            return reading;
+        }
+        too_large = bytes.size() > max_size;  // it grew since the fstat
+    }
+    if (too_large) {
+        reading.state = writable ? State::damaged : State::read_only;
+        reading.problem = QStringLiteral("is larger than %1 KiB").arg(max_size / 1024);
+        if (!writable) reading.problem += QStringLiteral(" and read-only");
+        return reading;
+    }
+    reading.text = parse_settings_text(bytes);
+    if (!writable) {
+        reading.state = State::read_only;
+        reading.problem = QStringLiteral("is read-only");
+    } else if (reading.text.damaged_line != 0) {
+        reading.state = State::damaged;
+        reading.problem = QStringLiteral("has a line that is not a setting (line %1)").arg(reading.text.damaged_line);
+    } else {
+        reading.state = State::usable;
+    }
+    return reading;
+}
+
+QString SettingsFile::replace(const QByteArray& bytes) const {
+    const QString file = target();
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) return QStringLiteral("cannot make the folder %1").arg(folder);
+    // Unbuffered, and synced here: Qt 6.4's commit() renames the new file
+    // over the old one even when its own buffered write failed (seen on a
+    // full disk: the old file became a file of 0 bytes).
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
+    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError) {
+        QString error = out.errorString();
+        out.cancelWriting();
+        return error;
+    }
+    if (::fdatasync(out.handle()) != 0) {
+        const int error = errno;
+        out.cancelWriting();
+        return error_text(error);
+    }
+    if (!out.commit()) return out.errorString();
+    return {};
+}
+
+QString SettingsFile::set_aside() const {
+    const QByteArray file = QFile::encodeName(target());
+    const QByteArray bad = file + ".bad";
+    const QByteArray fresh = bad + ".new";
+    ::unlink(fresh.constData());
+    if (::link(file.constData(), fresh.constData()) == 0) {
+        if (::rename(fresh.constData(), bad.constData()) == 0) return {};
+        const int error = errno;
+        ::unlink(fresh.constData());
+        return error_text(error);
+    }
+    if (::rename(file.constData(), bad.constData()) == 0) return {};
+    return error_text(errno);
+}
+
+}  // namespace platform::qt

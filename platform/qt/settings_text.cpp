@@ -1,0 +1,77 @@
+#include "platform/qt/settings_text.h"
+
+namespace platform::qt {
+namespace {
+
+// Spaces, tabs and the CR of a CR LF line end.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+QByteArray trimmed(const QByteArray& bytes) {
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && is_blank(bytes[first])) ++first;
+    while (last > first && is_blank(bytes[last - 1])) --last;
+    return bytes.mid(first, last - first);
+}
+
+void append_section(QByteArray& out, const QByteArray& name, const SettingsText::Section& keys) {
+    if (!out.isEmpty()) out += '\n';
+    out += '[' + name + "]\n";
+    for (auto entry = keys.cbegin(); entry != keys.cend(); ++entry) out += entry.key() + '=' + entry.value() + '\n';
+}
+
+}  // namespace
+
+const QByteArray SettingsText::general = QByteArrayLiteral("General");
+
+SettingsText parse_settings_text(const QByteArray& bytes) {
+    SettingsText text;
+    QByteArray section = SettingsText::general;
+    int number = 0;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        ++number;
+        const QByteArray line = trimmed(bytes.mid(start, end - start));
+        start = end + 1;
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            if (line.endsWith(']')) {
+                section = trimmed(line.mid(1, line.size() - 2));
+                if (section.isEmpty()) section = SettingsText::general;
+                continue;
+            }
+        } else if (const qsizetype equals = line.indexOf('='); equals > 0) {
+            const QByteArray key = trimmed(line.left(equals));
+            if (!key.isEmpty()) {
+                text.sections[section][key] = trimmed(line.mid(equals + 1));
+                continue;
+            }
+        }
+        if (text.damaged_line == 0) text.damaged_line = number;
+    }
+    return text;
+}
+
+QByteArray format_settings_text(const SettingsText& text) {
+    QByteArray out;
+    const auto general = text.sections.constFind(SettingsText::general);
+    if (general != text.sections.cend() && !general->isEmpty()) append_section(out, SettingsText::general, *general);
+    for (auto section = text.sections.cbegin(); section != text.sections.cend(); ++section) {
+        if (section.key() != SettingsText::general && !section->isEmpty()) append_section(out, section.key(), *section);
+    }
+    return out;
+}
+
+bool is_plain_settings_key(const QByteArray& key) {
+    if (key.isEmpty()) return false;
+    for (const char c : key) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+}  // namespace platform::qt
