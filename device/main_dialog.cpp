@@ -1,6 +1,7 @@
 #include "device/main_dialog.h"
 
 #include "framework/settings_store.h"
+#include "platform/midi_wake.h"
 
 bool MainDialog::open() {
     if (!place_window(content_width, content_height)) return false;
@@ -28,6 +29,8 @@ bool MainDialog::create_controls() {
     ring_binding->set_functor(new MemberFunctor<MidiLink>(&link, &MidiLink::set_ring));
     poll_timer.set_functor(new MemberFunctor<MainDialog>(this, &MainDialog::poll_device));
     poll_timer.start(*this, poll_interval);
+    // A change announced by the MIDI system polls at once, not at the next tick.
+    platform::timer_fire_when_readable(poll_timer.timer, platform::midi_wake_descriptor());
     synchronize_settings();
     return true;
 }

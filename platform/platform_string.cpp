@@ -8,7 +8,8 @@
 
 struct PlatformStringObject {
     std::size_t length;
-    char* text;  // `length` bytes and a NUL
+    char* text;                  // `length` bytes and a NUL
+    std::size_t references = 1;  // main thread only
 };
 
 namespace platform {
@@ -43,8 +44,13 @@ StringRef string_create_utf8(const char* text, std::size_t length) {
     return string;
 }
 
+StringRef string_retain(StringRef string) {
+    if (string != nullptr) ++string->references;
+    return string;
+}
+
 void string_release(StringRef string) {
-    if (string == nullptr) return;
+    if (string == nullptr || --string->references > 0) return;
     delete[] string->text;
     delete string;
 }

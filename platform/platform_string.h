@@ -4,7 +4,8 @@
 
 // An immutable text object handed across the platform boundary: a MIDI
 // destination's name, a bundle information value. It holds UTF-8 and is
-// released by whoever received it. Shared by every backend, so a string made
+// released by whoever received it; a holder that hands out the same text
+// again and again retains it instead of copying it. Shared by every backend, so a string made
 // by one backend (the MIDI system) can be released and converted by another.
 
 struct PlatformStringObject;
@@ -16,7 +17,11 @@ namespace platform {
 // releases it. Never none for a non-null `text`.
 StringRef string_create_utf8(const char* text, std::size_t length);
 
-// Releases a string; none does nothing.
+// The same string with one more reference, for another holder to release;
+// allocates nothing. None answers none.
+StringRef string_retain(StringRef string);
+
+// Drops one reference; the last one frees the string. None does nothing.
 void string_release(StringRef string);
 
 // The string's UTF-8 bytes, NUL-terminated, valid until the string is

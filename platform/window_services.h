@@ -139,6 +139,12 @@ TimerRef timer_schedule_repeating(double seconds, ViewRef target, Action action,
 void* timer_user_info(TimerRef timer);
 // Stops the timer for good; the handle must not be used afterwards.
 void timer_invalidate(TimerRef timer);
+// Also sends the timer's action as soon as `descriptor` (a file descriptor,
+// not owned) reads ready, besides the regular ticks, whose schedule does not
+// move; until the timer is invalidated. The action must take in what made the
+// descriptor ready, or it is sent again at once. A later call replaces the
+// descriptor; -1 stops the watch.
+void timer_fire_when_readable(TimerRef timer, int descriptor);
 
 // --- Menus ---
 

@@ -1,42 +1,66 @@
 #pragma once
 
-// ALSA sequencer backend of platform/midi_services.h (alsa-lib, Linux).
+// ALSA sequencer backend of platform/midi_services.h and platform/midi_wake.h
+// (alsa-lib, Linux).
 //
 // Implemented:
-//  [x] MIDIClientCreate: one non-blocking sequencer handle per client, named
-//      as passed. Up to kAlsaMidiMaxClients clients live at once.
+//  [x] MIDIClientCreate: a client reference with one non-blocking sequencer
+//      handle, named as passed. Up to kAlsaMidiMaxClients clients live at
+//      once. Where the sequencer cannot be opened yet (no /dev/snd/seq, every
+//      client slot of the kernel taken) the reference is still made and its
+//      handle opens at the first MIDIGetNumberOfDestinations that can open it;
+//      a failed try costs one open(2) and allocates nothing.
 //  [x] MIDIOutputPortCreate: a readable, subscribable port of the client
-//      (SND_SEQ_PORT_CAP_READ | SUBS_READ), named as passed. Up to
-//      kAlsaMidiMaxPortsPerClient ports per client.
+//      (SND_SEQ_PORT_CAP_READ | SUBS_READ), named as passed; made when the
+//      handle opens if it is not open yet. Up to kAlsaMidiMaxPortsPerClient
+//      ports per client.
 //  [x] Destinations: the writable (WRITE and SUBS_WRITE), exportable ports of
 //      other clients, neither the system client (0) nor one of ours, in client
-//      then port order. The list is taken afresh by each
-//      MIDIGetNumberOfDestinations, at most kAlsaMidiMaxDestinations entries;
-//      MIDIGetDestination indexes the list taken at the last count.
+//      then port order, as many as there are. The list and the names are kept
+//      from the last scan: MIDIGetNumberOfDestinations scans again only when
+//      the sequencer has announced a client or port starting, ending or
+//      changing since then (or dropped announcements). A count with nothing
+//      announced costs one read(2) and allocates nothing; a scan allocates
+//      only when the system has more destinations than ever before, or a
+//      client has a new name. Changes that the kernel does not announce (a
+//      client renamed, a port's capabilities changed) show at the next scan.
 //  [x] kMIDIPropertyName: the name of the destination's client (what the
-//      kernel calls a USB MIDI device; its port names carry "MIDI 1" suffixes).
+//      kernel calls a USB MIDI device; its port names carry "MIDI 1" suffixes),
+//      as of the last scan: the same string retained, no system call.
 //  [x] kMIDIPropertyOffline: 0 while the destination's port lives. A port that
 //      goes away and comes back at the same client:port address is a new
 //      destination: references taken before read 1 for ever. Learnt from the
-//      System Announce port, drained without blocking at each count and each
-//      offline read; an announcement queue that overflowed takes every
-//      reference offline (the caller finds the destinations again).
-//  [x] MIDISend: each packet's complete MIDI messages (running status within a
-//      packet; system exclusive up to 256 bytes) go out as direct events from
-//      the port to the destination's address, one write to the kernel per
-//      packet list. Packets are laid out back to back, each 4-byte aligned after
-//      its data; a packet reaching past sizeof(MIDIPacketList) (272 bytes) and
-//      every packet after it are not sent.
-//  [x] MIDIClientDispose: closes the handle, ending its ports.
-//  [x] No sequencer (no /dev/snd/seq): MIDIClientCreate fails and leaves the
-//      client 0, counts are 0; alsa-lib's message about the failed open is
-//      silenced, so nothing is printed on any call.
+//      System Announce port (events from any other source are ignored, the
+//      client's event filter keeps every other event type out), drained
+//      without blocking at each count and each offline read, into an input
+//      pool of kAlsaMidiInputPool events. When the kernel dropped
+//      announcements (its queue overflowed), each destination that a port of
+//      ours is connected to stays online if that connection still stands (a
+//      connection ends with its port, so it names the same port), and every
+//      other reference reads 1.
+//  [x] MIDISend: connects the port to the destination (a subscription, shown
+//      by `aconnect -l`) on the first send to it, keeps it while both live and
+//      replaces it when the port sends to another destination: one connection
+//      per port. Each packet's complete MIDI messages (running status within a
+//      packet; system exclusive up to 256 bytes) go out as direct events
+//      addressed to the destination itself (other subscribers of the port get
+//      nothing), one write to the kernel per packet list. Packets are laid out
+//      back to back, each 4-byte aligned after its data; a packet reaching
+//      past sizeof(MIDIPacketList) (272 bytes) and every packet after it are
+//      not sent. A connection or a write that the kernel refuses takes the
+//      destination offline (the caller finds it again and starts afresh).
+//  [x] MIDIClientDispose: closes the handle, ending its ports and connections.
+//  [x] platform::midi_wake_descriptor: an epoll descriptor, the same for the
+//      life of the process, that reads ready while a handle has announcements
+//      to drain; a count or an offline read drains them.
+//  [x] No sequencer: the client reference is made, counts are 0, offline reads
+//      1; alsa-lib is never asked to open, so nothing is printed on any call.
 // Not implemented:
 //  [ ] Notifications: the notify procedure is never called; callers poll.
 //  [ ] Time stamps: every packet is sent at once, whatever its timeStamp.
 //  [ ] Sources, input ports, virtual endpoints, other properties.
-//  [ ] Destinations without a live client of ours: counts are 0 until
-//      MIDIClientCreate has succeeded.
+//  [ ] Destinations without an open handle of ours: counts are 0 until one
+//      opens.
 // Main thread only. Nothing is allocated per message or per poll: each
 // client's buffers are set up when it is created.
 
@@ -44,4 +68,6 @@
 
 inline constexpr std::size_t kAlsaMidiMaxClients = 4;
 inline constexpr std::size_t kAlsaMidiMaxPortsPerClient = 4;
-inline constexpr std::size_t kAlsaMidiMaxDestinations = 256;
+// Announcements the kernel holds for a handle before it drops them: the most
+// it allows (SNDRV_SEQ_MAX_CLIENT_EVENTS), about 80 KiB of kernel memory.
+inline constexpr int kAlsaMidiInputPool = 2000;

@@ -48,6 +48,10 @@ void midi_set_name_unreadable(MIDIEndpointRef destination, bool unreadable);
 // An empty function restores the plain lookup.
 void midi_set_destination_lookup(std::function<MIDIEndpointRef(ItemCount index, MIDIEndpointRef listed)> lookup);
 
+// What platform::midi_wake_descriptor answers: -1 after a reset. The world
+// never makes it ready itself; a test does (memory::make_descriptor_ready).
+void midi_set_wake_descriptor(int descriptor);
+
 // The next client or port creations fail and write nothing.
 void midi_fail_client_create(bool fail);
 void midi_fail_port_create(bool fail);

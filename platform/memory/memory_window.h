@@ -89,6 +89,12 @@ bool timer_is_valid(platform::TimerRef timer);
 double timer_interval(platform::TimerRef timer);
 platform::ViewRef timer_target(platform::TimerRef timer);
 Action timer_action(platform::TimerRef timer);
+// The descriptor the timer fires on (timer_fire_when_readable), or -1.
+int timer_watched_descriptor(platform::TimerRef timer);
+// Acts as the event loop does when `descriptor` reads ready: every live timer
+// watching it fires once, off its schedule (the clock does not move). Answers
+// the number of timers fired.
+int make_descriptor_ready(int descriptor);
 
 // --- Menus, events, threads, application ---
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/memory/memory_midi.h"
+#include "platform/midi_wake.h"
 
 namespace memory {
 namespace {
@@ -43,6 +44,7 @@ struct World {
     bool recording = true;
     std::vector<SentPacketList> sent;
     MidiCounters counters;
+    int wake_descriptor = -1;
 
     World() { sent.reserve(4096); }
 };
@@ -69,6 +71,8 @@ MIDIEndpointRef listed_at(ItemCount index) { return index < world().listed.size(
 }  // namespace
 
 void midi_reset() { world() = World{}; }
+
+void midi_set_wake_descriptor(int descriptor) { world().wake_descriptor = descriptor; }
 
 MIDIEndpointRef midi_add_destination(std::string_view name) {
     const MIDIEndpointRef ref = world().next_ref++;
@@ -216,3 +220,9 @@ OSStatus MIDIClientDispose(MIDIClientRef client) {
     world().disposed.push_back(client);
     return kMIDIStatusOK;
 }
+
+namespace platform {
+
+int midi_wake_descriptor() { return memory::world().wake_descriptor; }
+
+}  // namespace platform

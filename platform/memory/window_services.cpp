@@ -55,6 +55,7 @@ struct PlatformTimerObject {
     void* user_info;
     bool valid = true;
     int order;
+    int watched_descriptor = -1;  // fires the timer when a test makes it ready
 };
 
 struct PlatformMenuItemObject {
@@ -255,6 +256,17 @@ bool timer_is_valid(platform::TimerRef timer) { return timer != nullptr && timer
 double timer_interval(platform::TimerRef timer) { return timer == nullptr ? 0 : timer->interval; }
 platform::ViewRef timer_target(platform::TimerRef timer) { return timer == nullptr ? nullptr : timer->target; }
 Action timer_action(platform::TimerRef timer) { return timer == nullptr ? Action::none : timer->action; }
+int timer_watched_descriptor(platform::TimerRef timer) { return timer == nullptr ? -1 : timer->watched_descriptor; }
+
+int make_descriptor_ready(int descriptor) {
+    int delivered = 0;
+    for (auto& timer : world().timers) {
+        if (!timer.valid || descriptor < 0 || timer.watched_descriptor != descriptor) continue;
+        ++delivered;
+        deliver(timer.target, timer.action, &timer);
+    }
+    return delivered;
+}
 
 platform::MenuItemRef make_menu_item(int tag, void* represented_object, platform::ViewRef target, Action action) {
     // cppcheck-suppress returnDanglingLifetime ; emplace_back returns the element in the deque, which stays put
@@ -441,6 +453,10 @@ TimerRef timer_schedule_repeating(double seconds, ViewRef target, Action action,
 }
 
 void* timer_user_info(TimerRef timer) { return timer == nullptr ? nullptr : timer->user_info; }
+
+void timer_fire_when_readable(TimerRef timer, int descriptor) {
+    if (timer != nullptr) timer->watched_descriptor = descriptor;
+}
 
 void timer_invalidate(TimerRef timer) {
     if (timer != nullptr) timer->valid = false;

@@ -18,10 +18,10 @@ public:
     RepeatingTimer(double seconds, QObject* target, Action action, void* user_info);
 
     void* user_info() const { return user_info_; }
-
-private:
+    // Sends the action now, as a tick does.
     void fire();
 
+private:
     QPointer<QObject> target_;
     QMetaMethod method_;
     void* user_info_;

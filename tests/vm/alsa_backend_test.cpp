@@ -17,12 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/alsa/alsa_midi.h"
 #include "platform/midi_services.h"
+#include "platform/midi_wake.h"
 #include "platform/platform_string.h"
 
 extern char** environ;
@@ -118,6 +121,64 @@ public:
 
     void delete_port(int port) { snd_seq_delete_simple_port(seq_, port); }
 
+    // Gives `port` new capabilities, which the kernel does not announce.
+    void set_port_caps(int port, unsigned caps) {
+        snd_seq_port_info_t* info = nullptr;
+        snd_seq_port_info_alloca(&info);
+        ASSERT_GE(snd_seq_get_port_info(seq_, port, info), 0);
+        snd_seq_port_info_set_capability(info, caps);
+        ASSERT_GE(snd_seq_set_port_info(seq_, port, info), 0);
+    }
+
+    // The kernel holds at most `events` events for this client to read.
+    void set_input_pool(std::size_t events) { ASSERT_GE(snd_seq_set_client_pool_input(seq_, events), 0); }
+
+    // Sends a direct event of `type` from `port` to `dest` (client << 8 |
+    // port), without connecting; the kernel's answer.
+    // An announcement type names the address `about`.
+    int send_event(int port, int dest, snd_seq_event_type_t type, int about = 0) {
+        snd_seq_event_t event;
+        snd_seq_ev_clear(&event);
+        event.type = type;
+        event.data.addr.client = static_cast<unsigned char>(about >> 8);
+        event.data.addr.port = static_cast<unsigned char>(about & 0xFF);
+        snd_seq_ev_set_source(&event, static_cast<unsigned char>(port));
+        snd_seq_ev_set_dest(&event, static_cast<unsigned char>(dest >> 8), static_cast<unsigned char>(dest & 0xFF));
+        snd_seq_ev_set_direct(&event);
+        if (type == SND_SEQ_EVENT_CONTROLLER) {
+            event.data.control.channel = 0;
+            event.data.control.param = 12;
+            event.data.control.value = 1;
+        }
+        const int result = snd_seq_event_output_direct(seq_, &event);
+        return result < 0 ? result : 0;
+    }
+
+    // Connects `port` of ours to `dest`, as a patchbay does.
+    bool connect_to(int port, int dest) { return snd_seq_connect_to(seq_, port, dest >> 8, dest & 0xFF) >= 0; }
+    bool disconnect_to(int port, int dest) { return snd_seq_disconnect_to(seq_, port, dest >> 8, dest & 0xFF) >= 0; }
+    // Connects `source` to `port` of ours, as a listener of `source` does.
+    bool connect_from(int port, int source) {
+        return snd_seq_connect_from(seq_, port, source >> 8, source & 0xFF) >= 0;
+    }
+
+    // The senders connected to `dest` (client << 8 | port), as `aconnect -l` lists them.
+    std::vector<int> senders_to(int dest) {
+        std::vector<int> senders;
+        snd_seq_query_subscribe_t* query = nullptr;
+        snd_seq_query_subscribe_alloca(&query);
+        const snd_seq_addr_t root{static_cast<unsigned char>(dest >> 8), static_cast<unsigned char>(dest & 0xFF)};
+        snd_seq_query_subscribe_set_root(query, &root);
+        snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_WRITE);
+        for (int index = 0;; ++index) {
+            snd_seq_query_subscribe_set_index(query, index);
+            if (snd_seq_query_port_subscribers(seq_, query) < 0) break;
+            const snd_seq_addr_t* sender = snd_seq_query_subscribe_get_addr(query);
+            senders.push_back(address_of(sender->client, sender->port));
+        }
+        return senders;
+    }
+
     // The MIDI messages received since the last call. Direct events are
     // delivered while MIDISend runs, so they are all here when it returns.
     std::vector<Bytes> take_messages() {
@@ -129,6 +190,26 @@ public:
             if (length > 0) messages.emplace_back(bytes, bytes + length);
         }
         return messages;
+    }
+
+    // The address of the port named `port` of the client named `client`, or -1.
+    int address_named(const std::string& client, const std::string& port) {
+        snd_seq_client_info_t* client_info = nullptr;
+        snd_seq_port_info_t* port_info = nullptr;
+        snd_seq_client_info_alloca(&client_info);
+        snd_seq_port_info_alloca(&port_info);
+        snd_seq_client_info_set_client(client_info, -1);
+        while (snd_seq_query_next_client(seq_, client_info) >= 0) {
+            if (client != snd_seq_client_info_get_name(client_info)) continue;
+            snd_seq_port_info_set_client(port_info, snd_seq_client_info_get_client(client_info));
+            snd_seq_port_info_set_port(port_info, -1);
+            while (snd_seq_query_next_port(seq_, port_info) >= 0) {
+                if (port == snd_seq_port_info_get_name(port_info)) {
+                    return address_of(snd_seq_port_info_get_client(port_info), snd_seq_port_info_get_port(port_info));
+                }
+            }
+        }
+        return -1;
     }
 
     // Name and capabilities of every port of the client named `name`.
@@ -231,6 +312,7 @@ public:
 
     int address() const { return address_; }
     std::string next_line() { return stdout_->next(); }
+    std::string next_error_line() { return stderr_->next(); }
 
     // Its exit status after `signal` (0 only sends nothing and waits), or -1.
     int stop(int signal = SIGTERM) {
@@ -381,11 +463,21 @@ TEST_F(Backend, PollingAndSendingAllocateNothing) {
     const MIDIPacketList down = one_message(kDown);
     const MIDIPacketList up = one_message(kUp);
     const MIDIPacketList ring = one_message(kRingOn);
-    // A tick of the panel's poll, without the names, which are new strings.
+    // The panel's ticks: a scan while the device is missing (every name read
+    // and released), one offline read while it is there.
+    std::vector<std::unique_ptr<TestClient>> others;
+    for (int i = 0; i < 10; ++i) {
+        others.push_back(std::make_unique<TestClient>("other " + std::to_string(i)));
+        others.back()->add_port(kWritable);
+    }
     std::int32_t offline = -1;
     const auto tick = [&] {
         const ItemCount count = MIDIGetNumberOfDestinations();
-        for (ItemCount i = 0; i < count; ++i) MIDIGetDestination(i);
+        for (ItemCount i = 0; i < count; ++i) {
+            StringRef name = nullptr;
+            MIDIObjectGetStringProperty(MIDIGetDestination(i), kMIDIPropertyName, &name);
+            platform::string_release(name);
+        }
         MIDIObjectGetIntegerProperty(device, kMIDIPropertyOffline, &offline);
     };
     tick();
@@ -450,6 +542,232 @@ TEST_F(Backend, PortBackAtTheSameAddressIsANewDestination) {
     const MIDIEndpointRef new_destination = find_destination("receiver");
     EXPECT_NE(new_destination, old_destination);
     EXPECT_EQ(offline_of(new_destination), 0);
+}
+
+TEST_F(Backend, ConnectsToTheDestinationItSendsToAndAddressesEventsToItAlone) {
+    TestClient receiver("receiver");
+    const int first_port = receiver.add_port(kWritable);
+    const int second_port = receiver.add_port(kWritable);
+    const int first = address_of(receiver.id(), first_port);
+    const int second = address_of(receiver.id(), second_port);
+    const int output = receiver.address_named("BrixMidi", "Output port");
+    ASSERT_GE(output, 0);
+    // A listener of the output port, as a MIDI monitor would be.
+    TestClient listener("listener");
+    ASSERT_TRUE(listener.connect_from(listener.add_port(kWritable), output));
+
+    std::vector<MIDIEndpointRef> destinations;
+    const ItemCount count = MIDIGetNumberOfDestinations();
+    for (ItemCount i = 0; i < count; ++i) {
+        if (name_of(MIDIGetDestination(i)) == "receiver") destinations.push_back(MIDIGetDestination(i));
+    }
+    ASSERT_EQ(destinations.size(), 2u);
+    EXPECT_TRUE(receiver.senders_to(first).empty()) << "connected before anything was sent";
+
+    ASSERT_EQ(send(destinations[0], kUp), kMIDIStatusOK);
+    ASSERT_EQ(send(destinations[0], kDown), kMIDIStatusOK);
+    EXPECT_EQ(receiver.senders_to(first), std::vector<int>{output}) << "one connection, kept";
+    ASSERT_EQ(send(destinations[1], kRingOn), kMIDIStatusOK);
+    EXPECT_TRUE(receiver.senders_to(first).empty()) << "the connection to the old destination stayed";
+    EXPECT_EQ(receiver.senders_to(second), std::vector<int>{output});
+
+    EXPECT_EQ(receiver.take_messages(), (std::vector<Bytes>{kUp, kDown, kRingOn}));
+    EXPECT_TRUE(listener.take_messages().empty()) << "events went to every subscriber of the output port";
+}
+
+// Sends that the kernel refuses: the destination reads offline and the next
+// count shows whether its port is still a destination, under a new reference.
+struct RefusalCase {
+    const char* name;
+    std::function<void(TestClient& receiver, int port)> before_sending;
+    std::function<void(TestClient& receiver)> after_refusal;
+    bool still_listed;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"port takes no more connections",
+     [](TestClient& receiver, int port) { receiver.set_port_caps(port, SND_SEQ_PORT_CAP_WRITE); }, nullptr, false},
+    {"port gone, its end not read yet", [](TestClient& receiver, int port) { receiver.delete_port(port); }, nullptr,
+     false},
+    {"receiver's queue full", [](TestClient& receiver, int) { receiver.set_input_pool(4); },
+     [](TestClient& receiver) { receiver.take_messages(); }, true},
+};
+
+TEST_F(Backend, ARefusedSendTakesTheDestinationOffline) {
+    for (const RefusalCase& c : kRefusalCases) {
+        SCOPED_TRACE(c.name);
+        TestClient receiver("receiver");
+        const int port = receiver.add_port(kWritable);
+        const MIDIEndpointRef destination = find_destination("receiver");
+        ASSERT_NE(destination, 0u);
+        c.before_sending(receiver, port);
+
+        int accepted = 0;
+        while (accepted < 100 && send(destination, kUp) == kMIDIStatusOK) ++accepted;
+        ASSERT_LT(accepted, 100) << "the kernel refused nothing";
+        EXPECT_EQ(offline_of(destination), 1);
+        EXPECT_NE(send(destination, kUp), kMIDIStatusOK);
+        if (c.after_refusal) c.after_refusal(receiver);
+
+        const MIDIEndpointRef again = find_destination("receiver");
+        if (!c.still_listed) {
+            EXPECT_EQ(again, 0u);
+            continue;
+        }
+        ASSERT_NE(again, 0u);
+        EXPECT_NE(again, destination);
+        EXPECT_EQ(offline_of(again), 0);
+        EXPECT_EQ(send(again, kRingOn), kMIDIStatusOK);
+        EXPECT_EQ(receiver.take_messages(), std::vector<Bytes>{kRingOn});
+    }
+}
+
+TEST_F(Backend, FindsTheDeviceBehindFiveHundredDestinations) {
+    std::vector<std::unique_ptr<TestClient>> crowd;
+    for (int c = 0; c < 50; ++c) {
+        crowd.push_back(std::make_unique<TestClient>("crowd " + std::to_string(c)));
+        for (int p = 0; p < 10; ++p) crowd.back()->add_port(kWritable);
+    }
+    Emulator emulator;
+    const ItemCount count = MIDIGetNumberOfDestinations();
+    ASSERT_GE(count, 502u);
+    ItemCount index = count;
+    for (ItemCount i = 0; i < count && index == count; ++i) {
+        if (name_of(MIDIGetDestination(i)) == kDeviceName) index = i;
+    }
+    ASSERT_LT(index, count) << "the device is not listed";
+    EXPECT_GE(index, 501u) << "the crowd's 500 ports come first";
+    ASSERT_EQ(send(MIDIGetDestination(index), kUp), kMIDIStatusOK);
+    EXPECT_EQ(emulator.next_line(), "level 1 ring off");
+}
+
+TEST_F(Backend, AnnouncementsWakeTheDescriptorUntilTheyAreRead) {
+    const auto ready = [](int fd, int wait_ms) {
+        pollfd wake{fd, POLLIN, 0};
+        return poll(&wake, 1, wait_ms) == 1;
+    };
+    const int wake = platform::midi_wake_descriptor();
+    ASSERT_GE(wake, 0);
+    EXPECT_EQ(platform::midi_wake_descriptor(), wake);
+    MIDIGetNumberOfDestinations();
+    EXPECT_FALSE(ready(wake, 0)) << "ready with nothing announced";
+
+    TestClient newcomer("newcomer");
+    newcomer.add_port(kWritable);
+    EXPECT_TRUE(ready(wake, kPatienceMs)) << "a new port did not wake it";
+    EXPECT_NE(find_destination("newcomer"), 0u);
+    EXPECT_FALSE(ready(wake, 0)) << "still ready after the count";
+}
+
+// An outsider can send events of the announcement types straight to the
+// port that receives the announcements, and a storm of real port changes
+// can outrun any reader: either overflows the queue, and neither may take a
+// destination offline whose port stayed.
+struct FloodCase {
+    const char* name;
+    std::function<void(int announcements, int device)> flood;
+};
+
+TEST_F(Backend, AnOverflowTakesNoLiveDestinationOffline) {
+    TestClient outsider("outsider");
+    const int outsider_port = outsider.add_port(SND_SEQ_PORT_CAP_READ);
+    const FloodCase cases[] = {
+        {"an outsider's fake announcements",
+         [&](int announcements, int device) {
+             int refused = 0;
+             for (int i = 0; i < 2 * kAlsaMidiInputPool; ++i) {
+                 if (outsider.send_event(outsider_port, announcements, SND_SEQ_EVENT_PORT_EXIT, device) != 0) ++refused;
+             }
+             EXPECT_GT(refused, 0) << "the queue never filled";
+             EXPECT_NE(outsider.send_event(outsider_port, announcements, SND_SEQ_EVENT_CONTROLLER), 0)
+                 << "other event types reach the queue";
+         }},
+        {"a storm of real port changes",
+         [&](int, int) {
+             for (int i = 0; i < kAlsaMidiInputPool; ++i) outsider.delete_port(outsider.add_port(kWritable));
+         }},
+    };
+    for (const FloodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Emulator emulator;
+        const MIDIEndpointRef device = find_destination(kDeviceName);
+        ASSERT_NE(device, 0u);
+        ASSERT_EQ(send(device, kRingOn), kMIDIStatusOK);
+        EXPECT_EQ(emulator.next_line(), "level 0 ring on");
+
+        c.flood(outsider.address_named("BrixMidi", "Announcements"), emulator.address());
+        EXPECT_EQ(offline_of(device), 0);
+        EXPECT_EQ(find_destination(kDeviceName), device);
+        ASSERT_EQ(send(device, kRingOff), kMIDIStatusOK);
+        EXPECT_EQ(emulator.next_line(), "level 0 ring off");
+    }
+}
+
+TEST_F(Backend, AReplugWhoseAnnouncementsOverflowedIsStillANewDestination) {
+    TestClient receiver("receiver");
+    const int port = receiver.add_port(kWritable);
+    const MIDIEndpointRef old_destination = find_destination("receiver");
+    ASSERT_NE(old_destination, 0u);
+    ASSERT_EQ(send(old_destination, kUp), kMIDIStatusOK);
+    receiver.delete_port(port);
+    ASSERT_EQ(receiver.add_port(kWritable, port), port);
+    // The end of the port is queued; the storm overflows the queue, which
+    // the kernel then clears.
+    TestClient storm("storm");
+    for (int i = 0; i < kAlsaMidiInputPool; ++i) storm.delete_port(storm.add_port(kWritable));
+
+    EXPECT_EQ(offline_of(old_destination), 1);
+    const MIDIEndpointRef new_destination = find_destination("receiver");
+    EXPECT_NE(new_destination, old_destination);
+    EXPECT_EQ(offline_of(new_destination), 0);
+}
+
+// The emulator, like the device's MIDI port, takes messages only from a
+// client connected to its port. Each case sends a step up from a client of
+// the test's own, then the backend (which connects) turns the ring on: the
+// first line printed shows whether the step was taken.
+struct ConnectionCase {
+    const char* name;
+    std::vector<std::string> options;
+    bool connect;
+    bool disconnect;
+    bool taken;
+};
+
+const ConnectionCase kConnectionCases[] = {
+    {"connected sender", {}, true, false, true},
+    {"unconnected sender", {}, false, false, false},
+    {"sender that disconnected", {}, true, true, false},
+    {"unconnected sender, --accept-unconnected", {"--accept-unconnected"}, false, false, true},
+};
+
+TEST_F(Backend, EmulatorTakesMessagesOnlyFromConnectedClients) {
+    for (const ConnectionCase& c : kConnectionCases) {
+        SCOPED_TRACE(c.name);
+        Emulator emulator(c.options);
+        TestClient sender("sender");
+        const int port = sender.add_port(SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
+        if (c.connect) {
+            ASSERT_TRUE(sender.connect_to(port, emulator.address()));
+        }
+        if (c.disconnect) {
+            ASSERT_TRUE(sender.disconnect_to(port, emulator.address()));
+        }
+        ASSERT_EQ(sender.send_event(port, emulator.address(), SND_SEQ_EVENT_CONTROLLER), 0);
+        const MIDIEndpointRef device = find_destination(kDeviceName);
+        ASSERT_NE(device, 0u);
+        ASSERT_EQ(send(device, kRingOn), kMIDIStatusOK);
+
+        if (c.taken) {
+            EXPECT_EQ(emulator.next_line(), "level 1 ring off");
+            EXPECT_EQ(emulator.next_line(), "level 1 ring on");
+        } else {
+            EXPECT_EQ(emulator.next_line(), "level 0 ring on");
+            EXPECT_EQ(emulator.next_error_line(), "rifftap-emulator: refused a message from " +
+                                                      std::to_string(sender.id()) + ":" + std::to_string(port) +
+                                                      ", which is not connected to the port");
+        }
+    }
 }
 
 // Packet lists as laid out in memory: numPackets, then packets back to back,
@@ -627,8 +945,10 @@ TEST_F(Backend, EmulatorRawLogAndExits) {
     }
 }
 
-// Where there is no sequencer: every call answers none, leaves its out
-// values alone, and nothing is printed however often the panel polls.
+// Where there is no sequencer: the client and its port are made (their
+// handle opens once the sequencer is there), every other call answers none
+// and leaves its out values alone, and however often the panel polls,
+// nothing is printed and nothing allocated.
 TEST(NoSequencer, EveryOperationAnswersNoneQuietly) {
     if (sequencer_present()) GTEST_SKIP() << "this machine has /dev/snd/seq";
     std::fflush(stderr);
@@ -641,22 +961,25 @@ TEST(NoSequencer, EveryOperationAnswersNoneQuietly) {
     dup2(fileno(captured), 1);
 
     constexpr std::uint32_t kUntouched = 0x5EED;
-    MIDIClientRef client = kUntouched;
-    MIDIPortRef port = kUntouched;
+    MIDIClientRef client = 0;
+    MIDIPortRef port = 0;
     const OSStatus created = MIDIClientCreate("BrixMidi", nullptr, nullptr, &client);
     const OSStatus port_created = MIDIOutputPortCreate(client, "Output port", &port);
+    const MIDIPacketList list = one_message({0xB0, 0x0C, 0x01});
     ItemCount counts = 0;
     MIDIEndpointRef destinations = 0;
+    OSStatus sent = kMIDIStatusOK;
+    const std::size_t before = g_allocations;
     for (int tick = 0; tick < 3; ++tick) {
         counts += MIDIGetNumberOfDestinations();
         destinations |= MIDIGetDestination(0);
+        sent = MIDISend(port, 0, &list);
     }
+    const std::size_t allocations = g_allocations - before;
     std::int32_t offline = static_cast<std::int32_t>(kUntouched);
     const OSStatus offline_status = MIDIObjectGetIntegerProperty(0, kMIDIPropertyOffline, &offline);
     StringRef name = nullptr;
     const OSStatus name_status = MIDIObjectGetStringProperty(0, kMIDIPropertyName, &name);
-    const MIDIPacketList list = one_message({0xB0, 0x0C, 0x01});
-    const OSStatus sent = MIDISend(port, 0, &list);
     const OSStatus disposed = MIDIClientDispose(client);
 
     std::fflush(stderr);
@@ -669,19 +992,80 @@ TEST(NoSequencer, EveryOperationAnswersNoneQuietly) {
     const long printed = std::ftell(captured);
     std::fclose(captured);
 
-    EXPECT_NE(created, kMIDIStatusOK);
-    EXPECT_EQ(client, kUntouched);
-    EXPECT_NE(port_created, kMIDIStatusOK);
-    EXPECT_EQ(port, kUntouched);
+    EXPECT_EQ(created, kMIDIStatusOK);
+    EXPECT_NE(client, 0u);
+    EXPECT_EQ(port_created, kMIDIStatusOK);
+    EXPECT_NE(port, 0u);
     EXPECT_EQ(counts, 0u);
     EXPECT_EQ(destinations, 0u);
+    EXPECT_NE(sent, kMIDIStatusOK);
+    if (RIFFTAP_COUNTS_ALLOCATIONS) {
+        EXPECT_EQ(allocations, 0u) << "allocations in three polls";
+    }
     EXPECT_NE(offline_status, kMIDIStatusOK);
     EXPECT_EQ(offline, static_cast<std::int32_t>(kUntouched));
     EXPECT_NE(name_status, kMIDIStatusOK);
     EXPECT_EQ(name, nullptr);
-    EXPECT_NE(sent, kMIDIStatusOK);
-    EXPECT_NE(disposed, kMIDIStatusOK);
+    EXPECT_EQ(disposed, kMIDIStatusOK);
     EXPECT_EQ(printed, 0) << "bytes printed by the MIDI services";
+}
+
+// A client made while the sequencer cannot be opened, kept as the panel
+// keeps it: the count after the sequencer becomes available finds the
+// destinations, and sends reach them.
+void expect_found_once_opened(MIDIClientRef client, MIDIPortRef port) {
+    TestClient receiver("receiver");
+    receiver.add_port(kWritable);
+    const MIDIEndpointRef destination = find_destination("receiver");
+    ASSERT_NE(destination, 0u) << "not found at the first count";
+    const MIDIPacketList list = one_message(kRingOn);
+    EXPECT_EQ(MIDISend(port, destination, &list), kMIDIStatusOK);
+    EXPECT_EQ(receiver.take_messages(), std::vector<Bytes>{kRingOn});
+    MIDIClientDispose(client);
+}
+
+// Runs in the VM before the sound modules load; $RIFFTAP_LOAD_SEQUENCER loads them.
+TEST(LateSequencer, FoundAtTheFirstCountAfterTheModuleLoads) {
+    const char* load = std::getenv("RIFFTAP_LOAD_SEQUENCER");
+    if (load == nullptr || sequencer_present()) GTEST_SKIP() << "runs in the VM, before the sequencer loads";
+    MIDIClientRef client = 0;
+    MIDIPortRef port = 0;
+    ASSERT_EQ(MIDIClientCreate("BrixMidi", nullptr, nullptr, &client), kMIDIStatusOK);
+    ASSERT_EQ(MIDIOutputPortCreate(client, "Output port", &port), kMIDIStatusOK);
+    const int wake = platform::midi_wake_descriptor();
+    ASSERT_GE(wake, 0);
+    EXPECT_EQ(MIDIGetNumberOfDestinations(), 0u);
+
+    ASSERT_EQ(std::system(load), 0) << load;
+    ASSERT_TRUE(sequencer_present());
+    expect_found_once_opened(client, port);
+}
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+TEST(LateSequencer, FoundAtTheFirstCountAfterAClientSlotFrees) {
+    if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
+    snd_lib_error_set_handler(ignore_alsa_error);
+    std::vector<snd_seq_t*> fillers;
+    for (snd_seq_t* seq = nullptr;
+         fillers.size() < 256 && snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0) >= 0;) {
+        fillers.push_back(seq);
+    }
+    snd_lib_error_set_handler(nullptr);
+    ASSERT_LT(fillers.size(), 256u) << "the kernel never ran out of client slots";
+    MIDIClientRef client = 0;
+    MIDIPortRef port = 0;
+    ASSERT_EQ(MIDIClientCreate("BrixMidi", nullptr, nullptr, &client), kMIDIStatusOK);
+    ASSERT_EQ(MIDIOutputPortCreate(client, "Output port", &port), kMIDIStatusOK);
+    EXPECT_EQ(MIDIGetNumberOfDestinations(), 0u);
+
+    // Two slots: one for the backend, one for the receiver.
+    for (int i = 0; i < 2; ++i) {
+        snd_seq_close(fillers.back());
+        fillers.pop_back();
+    }
+    expect_found_once_opened(client, port);
+    for (snd_seq_t* seq : fillers) snd_seq_close(seq);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // device, and applies the device's protocol: Control Change on channel 1,
 // controller 12; value 0 steps the mix level down, 1 up (level kept 0..32),
 // 2 turns the ring off, 3 on. It starts at level 0 with the ring off.
+// Like the device's own MIDI port, it takes messages only from a client
+// connected to its port (a subscription, as `aconnect` makes); with
+// --accept-unconnected it takes them from anyone.
 //
 // stdout: one line per state change, "level 12 ring on"; with --raw also
 // "raw B0 0C 01" for every message received, before its state line. Each line
 // is flushed. stderr: "rifftap-emulator: "NAME" at CLIENT:PORT" once the port
-// exists, and errors.
+// exists, one line per message refused, and errors.
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
@@ -23,11 +26,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rifftap-emulator [--name NAME] [--raw] [--exit-after N]\n"
+    "usage: rifftap-emulator [--name NAME] [--raw] [--exit-after N] [--accept-unconnected]\n"
     "Stands in for the Velmorant RiffTap Pro on the ALSA sequencer.\n"
     "  --name NAME     client and port name (default \"Velmorant RiffTap Pro\")\n"
     "  --raw           also print every message received, as \"raw B0 0C 01\"\n"
-    "  --exit-after N  exit after N messages (N >= 1)\n"
+    "  --exit-after N  exit after N messages taken (N >= 1)\n"
+    "  --accept-unconnected\n"
+    "                  take messages from clients not connected to the port too\n"
     "  --help          print this and exit\n"
     "Prints \"level L ring on|off\" at each change of state; exits on SIGINT or SIGTERM.\n";
 
@@ -35,6 +40,7 @@ struct Options {
     const char* name = "Velmorant RiffTap Pro";
     bool raw = false;
     long exit_after = 0;  // 0: never
+    bool accept_unconnected = false;
 };
 
 struct DeviceState {
@@ -71,6 +77,8 @@ bool parse_options(int argc, char** argv, Options& options) {
             std::exit(0);
         } else if (std::strcmp(arg, "--raw") == 0) {
             options.raw = true;
+        } else if (std::strcmp(arg, "--accept-unconnected") == 0) {
+            options.accept_unconnected = true;
         } else if (std::strcmp(arg, "--name") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
             options.name = argv[++i];
         } else if (std::strcmp(arg, "--exit-after") == 0 && i + 1 < argc) {
@@ -93,6 +101,50 @@ void print_raw(const unsigned char* bytes, long length) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// How many connections each sequencer client holds to our port, kept from
+// the kernel's notices, which reach the port in order with the messages: a
+// message is judged by the connections as they were when it was sent.
+class Connections {
+public:
+    Connections(snd_seq_t* seq, int port) : seq_(seq), port_(port) {}
+
+    // Applies a connection notice for our port; false for any other event.
+    bool apply(const snd_seq_event_t& event) {
+        if (event.source.client != SND_SEQ_CLIENT_SYSTEM ||
+            (event.type != SND_SEQ_EVENT_PORT_SUBSCRIBED && event.type != SND_SEQ_EVENT_PORT_UNSUBSCRIBED)) {
+            return false;
+        }
+        const snd_seq_connect_t& connect = event.data.connect;
+        if (connect.dest.client != snd_seq_client_id(seq_) || connect.dest.port != port_) return true;
+        int& count = counts_[connect.sender.client];
+        count = event.type == SND_SEQ_EVENT_PORT_SUBSCRIBED ? count + 1 : (count > 0 ? count - 1 : 0);
+        return true;
+    }
+
+    bool connected(unsigned char client) const { return counts_[client] > 0; }
+
+    // After lost notices: the connections as the kernel lists them now.
+    void reload() {
+        counts_.fill(0);
+        snd_seq_query_subscribe_t* query = nullptr;
+        snd_seq_query_subscribe_alloca(&query);
+        const snd_seq_addr_t root{static_cast<unsigned char>(snd_seq_client_id(seq_)),
+                                  static_cast<unsigned char>(port_)};
+        snd_seq_query_subscribe_set_root(query, &root);
+        snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_WRITE);
+        for (int index = 0;; ++index) {
+            snd_seq_query_subscribe_set_index(query, index);
+            if (snd_seq_query_port_subscribers(seq_, query) < 0) break;
+            ++counts_[snd_seq_query_subscribe_get_addr(query)->client];
+        }
+    }
+
+private:
+    snd_seq_t* seq_;
+    int port_;
+    std::array<int, 256> counts_{};
+};
 
 void print_state(const DeviceState& state) {
     std::printf("level %d ring %s\n", state.level, state.ring ? "on" : "off");
@@ -153,6 +205,7 @@ int main(int argc, char** argv) {
     const int seq_fd_count = snd_seq_poll_descriptors(seq, fds.data() + 1, fds.size() - 1, POLLIN);
     fds[0] = {signal_fd, POLLIN, 0};
 
+    Connections connections(seq, port);
     DeviceState state;
     long received = 0;
     bool running = true;
@@ -164,12 +217,20 @@ int main(int argc, char** argv) {
             const int result = snd_seq_event_input(seq, &event);
             if (result == -ENOSPC) {
                 std::fputs("rifftap-emulator: input overflow, messages lost\n", stderr);
+                connections.reload();
                 continue;
             }
             if (result < 0 || event == nullptr) break;
+            if (connections.apply(*event)) continue;
             std::array<unsigned char, 256> bytes{};
             const long length = snd_midi_event_decode(decoder, bytes.data(), bytes.size(), event);
             if (length <= 0) continue;  // not a MIDI message
+            if (!options.accept_unconnected && !connections.connected(event->source.client)) {
+                std::fprintf(stderr,
+                             "rifftap-emulator: refused a message from %d:%d, which is not connected to the port\n",
+                             event->source.client, event->source.port);
+                continue;
+            }
             if (options.raw) print_raw(bytes.data(), length);
             if (apply(state, *event)) print_state(state);
             if (options.exit_after > 0 && ++received >= options.exit_after) {
