@@ -1,4 +1,4 @@
-// gadget_midi_reader UDC_FILE CONTROLLER CARD_ID [--subscribe CLIENT]
+// gadget_midi_reader UDC_FILE CONTROLLER CARD_ID
 //
 // Plugs the USB MIDI gadget in and prints what reaches the device over USB.
 // Writing CONTROLLER (dummy_udc.0) to UDC_FILE, the gadget's UDC attribute in
@@ -16,13 +16,7 @@
 // bind" (F and L to 0.1 ms; "none" without messages), or the error.
 // Exits 0 when the card goes (the unplug: writing "" to UDC_FILE) or on
 // SIGINT or SIGTERM, 1 when the plug or the reading fails, 2 on bad usage.
-//
-// --subscribe CLIENT: holds a subscription of a port of this program's to the
-// first writable port of the sequencer client named CLIENT as soon as it
-// appears, as a patchbay would (the kernel's MIDI ports open the hardware only
-// while someone is subscribed to them).
 
-#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
@@ -38,7 +32,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: gadget_midi_reader UDC_FILE CONTROLLER CARD_ID [--subscribe CLIENT]\n";
+constexpr const char* kUsage = "usage: gadget_midi_reader UDC_FILE CONTROLLER CARD_ID\n";
 
 double now_ms() {
     timespec now{};
@@ -133,70 +127,6 @@ private:
     long count_ = 0;
 };
 
-// A subscription of a port of ours to the first writable port of a client
-// named `name`, made when that client appears.
-class Subscriber {
-public:
-    bool open(const char* name) {
-        name_ = name;
-        if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return false;
-        port_ = snd_seq_create_simple_port(seq_, "Patchbay", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_WRITE,
-                                           SND_SEQ_PORT_TYPE_APPLICATION);
-        return port_ >= 0 &&
-               snd_seq_connect_from(seq_, port_, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) >= 0;
-    }
-
-    ~Subscriber() {
-        if (seq_ != nullptr) snd_seq_close(seq_);
-    }
-    Subscriber() = default;
-    Subscriber(const Subscriber&) = delete;
-    Subscriber& operator=(const Subscriber&) = delete;
-
-    int descriptors(pollfd* fds, unsigned space) const {
-        return seq_ == nullptr ? 0 : snd_seq_poll_descriptors(seq_, fds, space, POLLIN);
-    }
-
-    // Reads the announcements and subscribes when the client is there.
-    void update() {
-        for (;;) {
-            snd_seq_event_t* event = nullptr;
-            const int result = snd_seq_event_input(seq_, &event);
-            if (result < 0 && result != -ENOSPC) break;
-        }
-        if (!subscribed_) subscribe();
-    }
-
-private:
-    void subscribe() {
-        snd_seq_client_info_t* client = nullptr;
-        snd_seq_port_info_t* port = nullptr;
-        snd_seq_client_info_alloca(&client);
-        snd_seq_port_info_alloca(&port);
-        snd_seq_client_info_set_client(client, -1);
-        while (snd_seq_query_next_client(seq_, client) >= 0) {
-            if (name_ != snd_seq_client_info_get_name(client)) continue;
-            const int id = snd_seq_client_info_get_client(client);
-            snd_seq_port_info_set_client(port, id);
-            snd_seq_port_info_set_port(port, -1);
-            while (snd_seq_query_next_port(seq_, port) >= 0) {
-                if ((snd_seq_port_info_get_capability(port) & SND_SEQ_PORT_CAP_SUBS_WRITE) == 0) continue;
-                const int target = snd_seq_port_info_get_port(port);
-                if (snd_seq_connect_to(seq_, port_, id, target) >= 0) {
-                    std::fprintf(stderr, "gadget_midi_reader: subscribed to %d:%d\n", id, target);
-                    subscribed_ = true;
-                }
-                return;
-            }
-        }
-    }
-
-    std::string name_;
-    snd_seq_t* seq_ = nullptr;
-    int port_ = -1;
-    bool subscribed_ = false;
-};
-
 bool write_file(const char* path, const char* text) {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -217,7 +147,7 @@ std::string rawmidi_path(const char* card_id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--subscribe") == 0)) {
+    if (argc != 4) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -233,12 +163,6 @@ int main(int argc, char** argv) {
     const int signal_fd = signalfd(-1, &signals, SFD_CLOEXEC);
     if (signal_fd < 0) return 1;
 
-    Subscriber subscriber;
-    if (argc == 6 && !subscriber.open(argv[5])) {
-        std::fputs("gadget_midi_reader: no sequencer to subscribe with\n", stderr);
-        return 1;
-    }
-
     const double bound_at = now_ms();
     if (!write_file(udc_file, controller)) {
         std::fprintf(stderr, "gadget_midi_reader: cannot write %s to %s: %s\n", controller, udc_file,
@@ -253,18 +177,16 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "gadget_midi_reader: reading %s\n", path.c_str());
 
-    std::array<pollfd, 8> fds{};
+    std::array<pollfd, 2> fds{};
     fds[0] = {signal_fd, POLLIN, 0};
     fds[1] = {midi_fd, POLLIN, 0};
-    const int seq_count = subscriber.descriptors(fds.data() + 2, fds.size() - 2);
-    const auto fd_count = static_cast<nfds_t>(2 + (seq_count > 0 ? seq_count : 0));
 
     MessagePrinter printer;
     double first_ms = -1.0;
     double last_ms = -1.0;
     int status = 0;
     for (;;) {
-        if (poll(fds.data(), fd_count, -1) < 0) {
+        if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
             status = 1;
             break;
@@ -280,12 +202,6 @@ int main(int argc, char** argv) {
             if (printer.count() > before) {
                 last_ms = now_ms() - bound_at;
                 if (first_ms < 0) first_ms = last_ms;
-            }
-        }
-        for (nfds_t i = 2; i < fd_count; ++i) {
-            if (fds[i].revents != 0) {
-                subscriber.update();
-                break;
             }
         }
     }

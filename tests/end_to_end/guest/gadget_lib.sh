@@ -33,17 +33,12 @@ device_listed() {
 # gadget_plug NAME: binds the gadget; NAME.out gets the raw lines of what
 # reaches the device, NAME.err the reader's lines. Sets plugged (ms) at the
 # bind and device_ready (ms) once the host's sequencer client of the device
-# exists. With RIFFTAP_USB_HOLD_SUBSCRIPTION=1 the reader also holds a
-# subscription to the device's port, as a patchbay would.
+# exists.
 gadget_plug() {
   [ -z "$reader_pid" ] || fail "gadget_plug $1: the gadget is plugged in already"
   gadget_create || fail "cannot create the USB gadget in configfs"
   plugged=$(now_ms)
-  if [ "${RIFFTAP_USB_HOLD_SUBSCRIPTION:-0}" = 1 ]; then
-    gadget_midi_reader $gadget/UDC $gadget_controller $gadget_card --subscribe "$emulator_name" >"$1.out" 2>"$1.err" &
-  else
-    gadget_midi_reader $gadget/UDC $gadget_controller $gadget_card >"$1.out" 2>"$1.err" &
-  fi
+  gadget_midi_reader $gadget/UDC $gadget_controller $gadget_card >"$1.out" 2>"$1.err" &
   reader_pid=$!
   wait_for "$1.err" '^gadget_midi_reader: reading ' 5000 || fail "$1: the gadget did not plug in: $(cat "$1.err")"
   wait_for /proc/asound/seq/clients "$device_client" 10000 ||

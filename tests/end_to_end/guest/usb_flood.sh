@@ -8,8 +8,7 @@
 # - a client makes real port start and exit announcements, 400 a second,
 #   while the device is unplugged and plugged back once, halfway: exactly one
 #   resynchronisation, the replug's.
-# Prints the resynchronisations counted. With RIFFTAP_FLOOD_REPORT_ONLY=1
-# they are printed and not checked.
+# Prints the resynchronisations counted.
 work=/tmp/usb_flood
 . /tests/lib/panel_lib.sh
 . /tests/lib/gadget_lib.sh
@@ -60,10 +59,6 @@ echo "port storm: $((before_replug + after_replug)) resynchronisations in $secon
 
 stop_panel TERM
 [ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGTERM"; }
-if [ "${RIFFTAP_FLOOD_REPORT_ONLY:-0}" = 1 ]; then
-  echo "floods: counted, not checked (RIFFTAP_FLOOD_REPORT_ONLY=1)"
-  exit 0
-fi
 [ "$outsider" = 0 ] || fail "the outsider's flood resynchronised a device that stayed plugged in $outsider times"
 [ "$before_replug" = 0 ] || fail "the port storm resynchronised a device that stayed plugged in $before_replug times"
 check_received replug expected "the replug during the port storm"
