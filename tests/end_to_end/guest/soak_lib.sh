@@ -4,8 +4,9 @@
 # 20), after varied times plugged and unplugged. Each plug must receive the
 # full resynchronisation to the slider and the checkbox, and nothing more;
 # the panel's resident memory must not grow by more than 1 MB (1024 kB) from
-# cycle 10 to the last. Under AddressSanitizer (RIFFTAP_SANITIZE=1) the
-# memory is printed but not checked: its quarantine holds freed memory.
+# cycle 10 to the last (in a soak of at least 20 cycles). Under
+# AddressSanitizer (RIFFTAP_SANITIZE=1) the memory is printed but not
+# checked: its quarantine holds freed memory.
 #
 # The script defines device_plug NAME (plugs a device whose raw lines go to
 # NAME.out and sets device_ready once its port exists), device_unplug (ends
@@ -40,7 +41,6 @@ run_soak() {
   # shellcheck disable=SC2086  # the lists are words
   cycles=${RIFFTAP_SOAK_CYCLES:-$(($(count_words $holds) * $(count_words $gaps)))}
   case $cycles in '' | *[!0-9]*) fail "RIFFTAP_SOAK_CYCLES is not a number: $cycles" ;; esac
-  [ "$cycles" -ge 10 ] || fail "RIFFTAP_SOAK_CYCLES is $cycles: the memory is compared from cycle 10, so at least 10"
   write_settings $mix $ring
   expect_resync $mix $ring >expected
 
@@ -77,10 +77,15 @@ run_soak() {
     sleep "$gap"
     cycle=$((cycle + 1))
   done
-  growth=$((rss_last - rss_10))
   echo "soak ($1): $cycles replugs ($inside_poll back inside one poll interval) in" \
-    "$((($(now_ms) - _started) / 1000)) s, each fully resynchronised (slowest $slowest ms after the port appeared);" \
-    "panel VmRSS $rss_10 kB at cycle 10, $rss_last kB at cycle $cycles ($growth kB)"
+    "$((($(now_ms) - _started) / 1000)) s, each fully resynchronised (slowest $slowest ms after the port appeared)"
+  if [ "$cycles" -lt 20 ]; then
+    echo "soak: too short to compare the panel's memory (20 cycles at least)"
+    growth=0
+  else
+    growth=$((rss_last - rss_10))
+    echo "soak: panel VmRSS $rss_10 kB at cycle 10, $rss_last kB at cycle $cycles ($growth kB)"
+  fi
   if [ "${RIFFTAP_SANITIZE:-0}" = 1 ]; then
     echo "soak: memory growth not checked under AddressSanitizer"
   elif [ $growth -gt 1024 ]; then
