@@ -7,8 +7,8 @@
 #include <new>
 
 struct PlatformStringObject {
-    std::size_t length;
-    char* text;                  // `length` bytes and a NUL
+    std::size_t length = 0;
+    char* text = nullptr;        // `length` bytes and a NUL
     std::size_t references = 1;  // main thread only
 };
 

@@ -37,7 +37,11 @@
 //      announcements (its queue overflowed), each destination that a port of
 //      ours is connected to stays online if that connection still stands (a
 //      connection ends with its port, so it names the same port), and every
-//      other reference reads 1.
+//      other reference reads 1. What an overflow can still hide: a port that
+//      ended and came back at the same address while its announcements were
+//      lost passes for the old one if a third party (a patchbay restoring its
+//      connections) has connected our port to the new one before we look;
+//      otherwise it reads offline and is found afresh.
 //  [x] MIDISend: connects the port to the destination (a subscription, shown
 //      by `aconnect -l`) on the first send to it, keeps it while both live and
 //      replaces it when the port sends to another destination: one connection

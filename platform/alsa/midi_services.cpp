@@ -96,6 +96,11 @@ std::vector<Listed> g_listed;
 std::vector<Listed> g_scanned;
 bool g_rescan = true;  // something was announced (or lost) since the last scan
 int g_wake_fd = -1;    // epoll descriptor over the open handles, made on first request
+// Where the kernel would give a client but setting it up failed (alsa-lib's
+// configuration, say), counts that skip the next try, so that a failure
+// that lasts costs a full try once in up to 64 counts, not at every poll.
+unsigned g_open_backoff = 0;
+unsigned g_open_skips = 0;
 
 void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
@@ -305,9 +310,8 @@ bool create_port(Client& client, OutputPort& port) {
 }
 
 // Sets up the client's handle, its announcement port and the ports asked for
-// so far; false, with nothing left open, when the sequencer is not there yet.
+// so far; false, with nothing left open, when any of it fails.
 bool open_handle(Client& client) {
-    if (!sequencer_opens()) return false;
     // With no handle open nobody read the announcements: references made
     // before may name ports that have ended since.
     const bool none_was_open = first_open_client() == nullptr;
@@ -360,8 +364,19 @@ bool open_handle(Client& client) {
 }
 
 void open_waiting_handles() {
+    if (g_open_skips > 0) {
+        --g_open_skips;
+        return;
+    }
     for (Client& client : g_clients) {
-        if (client.used && !is_open(client) && !open_handle(client)) return;  // the next would fail the same way
+        if (!client.used || is_open(client)) continue;
+        if (!sequencer_opens()) return;  // the usual case: cheap, and tried again at the next count
+        if (!open_handle(client)) {
+            g_open_backoff = std::min(g_open_backoff * 2 + 1, 63u);
+            g_open_skips = g_open_backoff;
+            return;
+        }
+        g_open_backoff = 0;
     }
 }
 
@@ -471,7 +486,7 @@ OSStatus MIDIClientCreate(const char* name, MIDINotifyProc, void*, MIDIClientRef
     }
     client.serial = g_next_serial++;
     *free_slot = std::move(client);
-    open_handle(*free_slot);  // or at a later count
+    if (sequencer_opens()) open_handle(*free_slot);  // or at a later count
     const auto slot = static_cast<MIDIClientRef>(free_slot - g_clients.begin());
     *out_client = kClientTag | (free_slot->serial & 0xFF'FFFFu) << 4 | slot;
     return kMIDIStatusOK;

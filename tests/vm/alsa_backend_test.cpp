@@ -1,7 +1,9 @@
 // The ALSA backend of the MIDI services against the kernel's sequencer, the
-// snd-seq-dummy client ("Midi Through") and rifftap-emulator. Runs in the VM
+// snd-seq-dummy client ("Midi Through"), clients of the test's own and
+// rifftap-emulator, and the panel's discovery over it. Runs in the VM
 // (tests/vm/run_vm.sh); the NoSequencer cases run where /dev/snd/seq is
-// absent, the others where it is present.
+// absent, LateSequencer's first case before it loads (it loads it), the
+// others where it is present.
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
@@ -23,10 +25,13 @@
 #include <utility>
 #include <vector>
 
+#include "device/main_dialog.h"
 #include "platform/alsa/alsa_midi.h"
+#include "platform/memory/memory_window.h"
 #include "platform/midi_services.h"
 #include "platform/midi_wake.h"
 #include "platform/platform_string.h"
+#include "tests/support/thunk_host.h"
 
 extern char** environ;
 
@@ -768,6 +773,34 @@ TEST_F(Backend, EmulatorTakesMessagesOnlyFromConnectedClients) {
                                                       ", which is not connected to the port");
         }
     }
+}
+
+// The panel's own discovery, on the in-memory window system and this
+// backend: a resynchronisation that the kernel refuses part way is sent again
+// in full at the next tick, and only then.
+TEST(PanelOnTheSequencer, ARefusedResynchronisationIsSentAgainAtTheNextTick) {
+    if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
+    TestClient device(kDeviceName);
+    device.set_input_pool(8);  // before the port: a resize drops what is queued
+    device.add_port(kWritable);
+    memory::window_reset();
+    const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
+    const platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, screen));
+    test_support::answer_with_thunks(host);
+    memory::make_view(host, memory::ControlKind::slider, MainDialog::mix_tag);
+    memory::make_view(host, memory::ControlKind::checkbox, MainDialog::ring_tag);
+    auto panel = std::make_unique<MainDialog>();
+    panel->host = host;
+    ASSERT_TRUE(panel->open());
+    ASSERT_LT(device.take_messages().size(), 33u) << "the device's queue took the whole resynchronisation";
+
+    device.set_input_pool(200);
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
+    std::vector<Bytes> resync(32, kDown);
+    resync.push_back(kRingOn);  // the defaults: level 0, ring on
+    EXPECT_EQ(device.take_messages(), resync);
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
+    EXPECT_TRUE(device.take_messages().empty()) << "resynchronised again with nothing refused";
 }
 
 // Packet lists as laid out in memory: numPackets, then packets back to back,

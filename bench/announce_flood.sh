@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the panel, rifftap-emulator and bench/announce_flood, boots the VM
+# (tests/vm/run_vm.sh) and counts there the resynchronisations of a device
+# that stays plugged in while an outsider floods the panel's announcement
+# port and while real port changes storm it, 10 s each.
+#
+# usage: bench/announce_flood.sh [BUILD_DIR] [PANEL...]   (default build-bench)
+# Each PANEL is another build of rifftap-panel to measure side by side, as
+# FILE or FILE:accept (an older panel that sends without connecting, which the
+# emulator then takes with --accept-unconnected). RIFFTAP_VM_KERNEL_DIR: a
+# kernel cache to boot instead of BUILD_DIR/vm-kernel.
+set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
+build=${1:-$RIFFTAP_ROOT/build-bench}
+shift || true
+rifftap_ensure_packages
+rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON
+offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
+programs=() panels=()
+for entry in "$@"; do
+  programs+=(--program "${entry%%:*}")
+  name=$(basename "${entry%%:*}")
+  [ "$entry" = "${entry%%:*}:accept" ] && name=$name:accept
+  panels+=("$name")
+done
+panels+=(rifftap-panel)
+"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$build/vm-kernel}" \
+  --program "$build/shell/rifftap-panel" --program "$build/tools/rifftap-emulator" \
+  --program "$build/bench/announce_flood" "${programs[@]}" \
+  --file "$offscreen=$offscreen" --file /etc/fonts=/etc/fonts \
+  --file "$RIFFTAP_ROOT/resources/rifftap-panel.ui=/share/rifftap-panel/rifftap-panel.ui" \
+  --file "$RIFFTAP_ROOT/resources/bundle_info.json=/share/rifftap-panel/bundle_info.json" \
+  --env QT_QPA_PLATFORM=offscreen --env "BENCH_PANELS=${panels[*]}" \
+  --test "$RIFFTAP_ROOT/bench/guest/announce_flood.sh" --timeout 900 --cpus "${BENCH_CPUS:-2}"
