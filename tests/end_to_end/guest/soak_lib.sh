@@ -74,6 +74,7 @@ run_soak() {
     check_received plug expected "$what, kept plugged for $hold s"
     device_report plug
     panel_alive || { cat panel.log; fail "$what: the panel exited"; }
+    [ $((cycle % 100)) -ne 0 ] || [ "$cycle" = 0 ] || echo "soak ($1): $cycle of $cycles replugs"
     sleep "$gap"
     cycle=$((cycle + 1))
   done
