@@ -10,7 +10,7 @@ gadget_controller=dummy_udc.0
 # The id of the gadget side's own sound card, whose rawmidi shows what arrived.
 gadget_card=RiffTapGadget
 # The host's sequencer client for the device, as /proc/asound/seq/clients lists it.
-device_client="\"$emulator_name\" \\[Kernel"
+device_client="\"$device_name\" \\[Kernel"
 reader_pid=""
 on_fail=gadget_unplug
 
@@ -21,7 +21,7 @@ gadget_create() {
   # Linux Foundation, multifunction composite gadget.
   echo 0x1d6b >$gadget/idVendor
   echo 0x0104 >$gadget/idProduct
-  echo "$emulator_name" >$gadget/strings/0x409/product
+  echo "$device_name" >$gadget/strings/0x409/product
   echo $gadget_card >$gadget/functions/midi.usb0/id
   ln -s $gadget/functions/midi.usb0 $gadget/configs/c.1/
 }
@@ -42,7 +42,7 @@ gadget_plug() {
   reader_pid=$!
   wait_for "$1.err" '^gadget_midi_reader: reading ' 5000 || fail "$1: the gadget did not plug in: $(cat "$1.err")"
   wait_for /proc/asound/seq/clients "$device_client" 10000 ||
-    fail "$1: no sequencer client \"$emulator_name\" 10 s after the bind: $(cat /proc/asound/seq/clients)"
+    fail "$1: no sequencer client \"$device_name\" 10 s after the bind: $(cat /proc/asound/seq/clients)"
   device_ready=$(now_ms)
 }
 

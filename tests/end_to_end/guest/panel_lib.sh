@@ -4,7 +4,7 @@
 # Each script sets `work` (an empty folder) before sourcing this file;
 # gadget_lib.sh adds the device on the kernel's USB-MIDI driver.
 
-emulator_name="Velmorant RiffTap Pro"
+device_name="Velmorant RiffTap Pro"
 panel_pid="" emulator_pid=""
 # A command fail() runs before it ends the processes (gadget_lib.sh sets one).
 on_fail=""
