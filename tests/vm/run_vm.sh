@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Boots a Debian kernel under qemu with an initramfs of busybox, the given
-# programs and files (with the libraries ldd names) and the ALSA sequencer
+# programs and files (with the libraries ldd names) and the sound and USB
 # modules, runs the guest scripts and decides from the console.
 #
+# The guest loads the ALSA sequencer with snd-seq-dummy ("Midi Through") and
+# the kernel's USB-MIDI path: a virtual USB controller and gadget pair
+# (dummy_hcd, dummy_udc.0), the gadget's MIDI function (libcomposite,
+# usb_f_midi; configfs mounted at /sys/kernel/config), and the host's USB
+# audio driver with the sequencer's ports for MIDI cards (snd-usb-audio,
+# snd-seq-midi). No gadget exists until a script makes one.
+#
 # usage: run_vm.sh --work DIR --kernel-dir DIR [options]
+#   --args FILE          more arguments, one a line (the build writes one)
 #   --work DIR           where the initramfs and console.log are made (emptied)
 #   --kernel-dir DIR     cache of the unpacked linux-image package (fetched when empty)
 #   --program FILE       copied to /bin (repeatable)
@@ -11,22 +19,28 @@
 #                        files bring their libraries, so Qt plugin folders can
 #                        go in this way (repeatable)
 #   --early-test SCRIPT  run before the sound modules load: no /dev/snd/seq (repeatable)
-#   --test SCRIPT        run with the sequencer and snd-seq-dummy loaded (repeatable)
+#   --test SCRIPT        run once the modules are loaded (repeatable)
 #   --env NAME=VALUE     exported to the guest scripts (repeatable)
+#   --only NAME          run only the guest scripts named NAME (file name
+#                        without .sh; repeatable)
 #   --timeout SECONDS    limit for the whole boot (default 600)
 #   --memory MB          guest memory (default 1024)
 #   --cpus N             guest processors (default 1)
 #
+# A later option wins over an earlier one (--timeout, --memory, --cpus, and
+# --env for the same NAME), so a command can extend the build's --args file.
+#
 # Each script runs in order as a shell script with /bin on PATH; it passes
-# when it exits 0. The guest prints "RIFFTAP-VM PASS name" or
-# "RIFFTAP-VM FAIL name" for each, then "RIFFTAP-VM DONE". qemu exits 0
-# whatever the guest did, so this script exits 0 only when every script
-# passed and the guest finished in time; otherwise it prints why and exits 1.
+# when it exits 0. The guest prints "RIFFTAP-VM PASS name at S s" (S: seconds
+# since boot) or "RIFFTAP-VM FAIL name" for each, then "RIFFTAP-VM DONE".
+# qemu exits 0 whatever the guest did, so this script exits 0 only when every
+# script passed and the guest finished in time; otherwise it prints why and
+# exits 1.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work="" kernel_dir="" timeout_s=600 memory_mb=1024 cpus=1
-programs=() files=() early_tests=() tests=() guest_env=()
+programs=() files=() early_tests=() tests=() guest_env=() only=()
 
 fail() {
   echo "VM FAIL: $*" >&2
@@ -35,6 +49,12 @@ fail() {
 
 while [ $# -gt 0 ]; do
   case $1 in
+    --args)
+      [ -f "$2" ] || fail "arguments file is missing: $2"
+      mapfile -t from_file < <(grep -v '^$' "$2")
+      shift 2
+      set -- "${from_file[@]}" "$@"
+      ;;
     --work) work=$2; shift 2 ;;
     --kernel-dir) kernel_dir=$2; shift 2 ;;
     --program) programs+=("$2"); shift 2 ;;
@@ -42,6 +62,7 @@ while [ $# -gt 0 ]; do
     --early-test) early_tests+=("$2"); shift 2 ;;
     --test) tests+=("$2"); shift 2 ;;
     --env) guest_env+=("$2"); shift 2 ;;
+    --only) only+=("$2"); shift 2 ;;
     --timeout) timeout_s=$2; shift 2 ;;
     --memory) memory_mb=$2; shift 2 ;;
     --cpus) cpus=$2; shift 2 ;;
@@ -50,7 +71,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$work" ] && [ -n "$kernel_dir" ] || fail "--work and --kernel-dir are required"
 
-for tool in qemu-system-x86_64:qemu-system-x86 cpio:cpio depmod:kmod ldd:libc-bin; do
+for tool in qemu-system-x86_64:qemu-system-x86 cpio:cpio depmod:kmod modinfo:kmod ldd:libc-bin; do
   command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} is missing: install the Debian package ${tool#*:}"
 done
 busybox=/bin/busybox
@@ -106,16 +127,26 @@ for entry in "${files[@]}"; do
   done < <(find "$root$dest" -type f -print0)
 done
 
-# The sequencer and its test client; depmod lets busybox modprobe find them.
+# The modules the guest loads, in order; modprobe brings in their
+# dependencies, which are copied with them (modinfo names them).
+modules=(snd-seq snd-seq-dummy snd-seq-midi snd-usb-audio configfs dummy_hcd usb_f_midi)
 moddir=lib/modules/$version
 mkdir -p "$root/$moddir"
 cp "$kroot/$moddir"/modules.{order,builtin,builtin.modinfo} "$root/$moddir/" 2>/dev/null || true
-modules=(soundcore snd snd-timer snd-seq-device snd-seq snd-seq-dummy)
-for module in "${modules[@]}"; do
-  ko=$(find "$kroot/$moddir/kernel" -name "$module.ko*" | head -n 1)
+pending=("${modules[@]}") copied=" "
+while [ ${#pending[@]} -gt 0 ]; do
+  module=${pending[0]}
+  pending=("${pending[@]:1}")
+  [ -n "$module" ] || continue
+  case $copied in *" $module "*) continue ;; esac
+  copied+="$module "
+  # Module names treat - and _ alike.
+  ko=$(find "$kroot/$moddir/kernel" -name "$(printf '%s' "$module" | sed 's/[-_]/[-_]/g').ko*" | head -n 1)
   [ -n "$ko" ] || fail "module $module is not in $kroot/$moddir"
   mkdir -p "$root/$(dirname "${ko#"$kroot/"}")"
   cp "$ko" "$root/${ko#"$kroot/"}"
+  IFS=, read -ra needs <<<"$(modinfo -F depends "$ko")"
+  pending+=("${needs[@]}")
 done
 depmod -b "$root" "$version"
 
@@ -125,13 +156,21 @@ seq.default { type hw }
 seq.hw { type hw }
 EOF
 
+selected() {
+  local name
+  [ ${#only[@]} -gt 0 ] || return 0
+  for name in "${only[@]}"; do [ "$name" = "$1" ] && return 0; done
+  return 1
+}
+
 add_scripts() {
   local phase=$1 n=0 script name
   shift
   for script in "$@"; do
     [ -f "$script" ] || fail "guest script is missing: $script"
-    n=$((n + 1))
     name=$(basename "$script" .sh)
+    selected "$name" || continue
+    n=$((n + 1))
     cp "$script" "$root/tests/$phase/$(printf '%02d' $n)-$name"
     chmod +x "$root/tests/$phase/$(printf '%02d' $n)-$name"
     expected+=("$name")
@@ -140,7 +179,7 @@ add_scripts() {
 expected=()
 add_scripts early "${early_tests[@]}"
 add_scripts main "${tests[@]}"
-[ ${#expected[@]} -gt 0 ] || fail "no guest scripts given"
+[ ${#expected[@]} -gt 0 ] || fail "no guest scripts given${only:+ (or none named by --only)}"
 
 {
   echo '#!/bin/busybox sh'
@@ -156,14 +195,16 @@ mount -t devtmpfs dev /dev
 mount -t tmpfs tmp /tmp
 mkdir -m 700 /tmp/runtime
 exec >/dev/console 2>&1 </dev/null
+# Seconds since boot, to a hundredth.
+uptime_s() { read -r up _ </proc/uptime; echo "$up"; }
 run_phase() {
   for script in /tests/$1/*; do
     [ -x "$script" ] || continue
     name=${script##*/}
     name=${name#*-}
-    echo "RIFFTAP-VM RUN $name"
+    echo "RIFFTAP-VM RUN $name at $(uptime_s) s"
     if (cd /tmp && "$script"); then
-      echo "RIFFTAP-VM PASS $name"
+      echo "RIFFTAP-VM PASS $name at $(uptime_s) s"
     else
       echo "RIFFTAP-VM FAIL $name (exit $?)"
     fi
@@ -174,6 +215,8 @@ for module in $modules; do
   modprobe "$module" || echo "RIFFTAP-VM FAIL modprobe $module"
 done
 [ -c /dev/snd/seq ] || echo "RIFFTAP-VM FAIL no /dev/snd/seq after loading the modules"
+mount -t configfs configfs /sys/kernel/config || echo "RIFFTAP-VM FAIL mount configfs"
+echo "RIFFTAP-VM modules loaded at $(uptime_s) s"
 run_phase main
 echo "RIFFTAP-VM DONE"
 poweroff -f
@@ -192,10 +235,11 @@ fi
 console=$work/console.log
 echo "Booting $vmlinuz (${accel[1]%%,*}, $cpus cpu), limit ${timeout_s} s"
 set +e
+# Line by line, so that a long soak shows its progress.
 timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 "${accel[@]}" -m "$memory_mb" -smp "$cpus" \
   -nic none -display none -monitor none -serial stdio -no-reboot \
   -kernel "$vmlinuz" -initrd "$work/initramfs.cpio" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1" </dev/null 2>&1 | tr -d '\r' | tee "$console"
+  -append "console=ttyS0 quiet loglevel=3 panic=-1" </dev/null 2>&1 | stdbuf -oL tr -d '\r' | tee "$console"
 status=${PIPESTATUS[0]}
 set -e
 
@@ -204,6 +248,6 @@ set -e
 grep -q '^RIFFTAP-VM DONE' "$console" || fail "the guest stopped before running every script (console: $console)"
 if grep '^RIFFTAP-VM FAIL' "$console" >&2; then fail "see the failures above (console: $console)"; fi
 for name in "${expected[@]}"; do
-  grep -qx "RIFFTAP-VM PASS $name" "$console" || fail "$name did not report (console: $console)"
+  grep -q "^RIFFTAP-VM PASS $name at " "$console" || fail "$name did not report (console: $console)"
 done
 echo "VM PASS: ${expected[*]}"

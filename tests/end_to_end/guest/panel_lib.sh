@@ -1,12 +1,15 @@
 # Shared by the panel's guest scripts (sourced, busybox sh): the panel and the
 # emulator as background processes of the script, their output in files of
 # the script's own folder, and waiting on that output with deadlines.
-# Each script sets `work` (an empty folder) before sourcing this file.
+# Each script sets `work` (an empty folder) before sourcing this file;
+# gadget_lib.sh adds the device on the kernel's USB-MIDI driver.
 
 . /tests/lib/emulator_lib.sh
 
-emulator_name="Velmorant RiffTap Pro"
+device_name="Velmorant RiffTap Pro"
 panel_pid="" emulator_pid=""
+# A command fail() runs before it ends the processes (gadget_lib.sh sets one).
+on_fail=""
 mkdir -p "$work"
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
@@ -23,6 +26,7 @@ now_ms() {
 # Ends what the script started, then fails it.
 fail() {
   echo "FAIL: $*"
+  [ -z "$on_fail" ] || $on_fail
   if [ -n "$panel_pid" ]; then
     panel_alive || echo "(the panel is no longer running)"
     [ ! -s panel.log ] || { echo "panel.log:"; tail -n 40 panel.log; }
@@ -98,10 +102,10 @@ stop_panel() {
 
 # start_emulator NAME: the emulator (RIFFTAP_EMULATOR, rifftap-emulator by
 # default) with --raw and its output in NAME.out; sets emulator_address and
-# emulator_ready (ms) once its port exists.
+# device_ready (ms) once its port exists.
 start_emulator() {
   launch_emulator "$1.out" "$1.err" --raw || fail "the emulator did not register: $(cat "$1.err")"
-  emulator_ready=$(now_ms)
+  device_ready=$(now_ms)
 }
 
 # stop_emulator: SIGTERM, and waits for its exit so that its output is complete.
@@ -113,7 +117,8 @@ stop_emulator() {
 }
 
 # expect_resync MIX RING: the messages of a full resynchronisation to level
-# MIX with the ring RING (1 on, 0 off), in the emulator's raw lines.
+# MIX with the ring RING (1 on, 0 off), as raw lines (the emulator's and
+# gadget_midi_reader's).
 expect_resync() {
   _i=0
   while [ $_i -lt 32 ]; do echo 'raw B0 0C 00'; _i=$((_i + 1)); done
@@ -138,13 +143,14 @@ check_received() {
   fi
 }
 
-# wait_for_resync NAME MIX RING MS: true once the emulator NAME has received
-# every message of a full resynchronisation (32 + MIX + 1), within MS of its
-# port appearing; sets resync_ms to the time since then.
+# wait_for_resync NAME MIX RING MS: true once the device NAME (an emulator
+# or a plug of the gadget) has received every message of a full
+# resynchronisation (32 + MIX + 1), within MS of its port appearing
+# (device_ready); sets resync_ms to the time since then.
 wait_for_resync() {
-  _deadline=$(($4 - ($(now_ms) - emulator_ready)))
+  _deadline=$(($4 - ($(now_ms) - device_ready)))
   wait_for_count "$1.out" '^raw' $((32 + $2 + 1)) $_deadline || return 1
-  resync_ms=$(($(now_ms) - emulator_ready))
+  resync_ms=$(($(now_ms) - device_ready))
 }
 
 # check_state NAME MIX RING: the emulator's last state line is MIX and RING.

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The real panel (offscreen) started without the device: it keeps running
-# and polling, resynchronises the emulator when it appears, and SIGINT saves
-# the values like SIGTERM.
-work=/tmp/panel_no_device
+# and polling, resynchronises the device on the kernel's USB-MIDI driver
+# when it is plugged in, and SIGINT saves the values like SIGTERM.
+work=/tmp/usb_no_device
 . /tests/lib/panel_lib.sh
+. /tests/lib/gadget_lib.sh
 
 write_settings 5 0
 expect_resync 5 0 >expected
@@ -12,7 +13,7 @@ start_panel
 sleep 1.2
 panel_alive || { cat panel.log; fail "the panel exited without the device"; }
 
-start_emulator late
+gadget_plug late
 if ! wait_for_resync late 5 0 1000; then
   wait_for_resync late 5 0 10000 && fail "full resynchronisation after $resync_ms ms, more than a second"
   check_received late expected "no full resynchronisation within 10 s of the device appearing"
@@ -20,12 +21,12 @@ if ! wait_for_resync late 5 0 1000; then
 fi
 sleep 1.2
 check_received late expected "the resynchronisation when the device appeared"
-check_state late 5 0
-echo "device appeared after the window opened: level 5 ring off $resync_ms ms after its port appeared"
+echo "device plugged in after the window opened: level 5 ring off $resync_ms ms after its port appeared"
 
 stop_panel INT
 [ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGINT"; }
 [ "$(setting mix)" = 5 ] && [ "$(setting ring)" = 0 ] && is_integer "$(setting x)" && is_integer "$(setting y)" ||
   { cat "$conf"; fail "SIGINT did not save mix=5 ring=0 and the position"; }
 echo "SIGINT: exit 0, saved mix=5 ring=0 x=$(setting x) y=$(setting y)"
-stop_emulator
+gadget_unplug || fail "the unplug did not finish"
+check_received late expected "the messages around SIGINT"

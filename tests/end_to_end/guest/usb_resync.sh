@@ -1,0 +1,59 @@
+#!/bin/sh
+# The real panel (offscreen) and the device on the kernel's USB-MIDI driver:
+# the resynchronisation from the saved values when the window opens with the
+# device plugged in, again within a second of the device's port coming back
+# after it was unplugged for 1.5 s and for 0.2 s, and the values saved at
+# SIGTERM. What reaches the device is read on the gadget's side of the USB.
+work=/tmp/usb_resync
+. /tests/lib/panel_lib.sh
+. /tests/lib/gadget_lib.sh
+
+write_settings 12 1
+expect_resync 12 1 >expected
+
+# The device is there when the window opens.
+gadget_plug at_start
+start_panel
+if ! wait_for_resync at_start 12 1 60000; then
+  check_received at_start expected "no full resynchronisation after the window opened"
+  fail "no full resynchronisation after the window opened"
+fi
+# Two more polls: a device that stays is not synchronised again.
+sleep 1.2
+check_received at_start expected "the resynchronisation at start"
+gadget_unplug || fail "at_start: the unplug did not finish"
+reader_times at_start
+echo "window opened with the device: level 12 ring on from the saved values (first message $first_ms ms, last $last_ms ms after the bind)"
+
+# replug NAME SECONDS: unplugged for SECONDS, then plugged back; the full
+# resynchronisation arrives within a second of the device's port appearing,
+# and nothing more in the next two polls.
+replug() {
+  sleep "$2"
+  gadget_plug "$1"
+  if ! wait_for_resync "$1" 12 1 1000; then
+    wait_for_resync "$1" 12 1 10000 && fail "$1: full resynchronisation after $resync_ms ms, more than a second"
+    check_received "$1" expected "$1: no full resynchronisation within 10 s"
+    fail "$1: no full resynchronisation within 10 s"
+  fi
+  sleep 1.2
+  check_received "$1" expected "$1: the resynchronisation after the replug"
+  gadget_unplug || fail "$1: the unplug did not finish"
+  reader_times "$1"
+  echo "replugged after $2 s: full resynchronisation $resync_ms ms after the port appeared" \
+    "(first message $first_ms ms, last $last_ms ms after the bind)"
+}
+replug after_gap 1.5
+replug quick 0.2
+
+# SIGTERM closes the window as the user would: the values and the position
+# are saved, and nothing is sent.
+gadget_plug at_exit
+wait_for_resync at_exit 12 1 10000 || fail "at_exit: no full resynchronisation within 10 s"
+stop_panel TERM
+[ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGTERM"; }
+[ "$(setting mix)" = 12 ] && [ "$(setting ring)" = 1 ] || { cat "$conf"; fail "SIGTERM did not keep mix=12 ring=1"; }
+is_integer "$(setting x)" && is_integer "$(setting y)" || { cat "$conf"; fail "SIGTERM did not save the window position"; }
+gadget_unplug || fail "at_exit: the unplug did not finish"
+check_received at_exit expected "the messages around SIGTERM"
+echo "SIGTERM: exit 0, saved mix=12 ring=1 x=$(setting x) y=$(setting y)"
