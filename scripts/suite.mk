@@ -17,14 +17,14 @@ sanitized:
 	+$(MAKE) -C $(SANITIZED) --no-print-directory
 
 plain-tests: plain
-	date +%s >$(PLAIN)/suite-times; \
+	@date +%s >$(PLAIN)/suite-times; \
 	ctest --test-dir $(PLAIN) --output-on-failure -j $(CTEST_JOBS) >$(PLAIN)/suite-ctest.log 2>&1; \
 	echo $$? >$(PLAIN)/suite-status; date +%s >>$(PLAIN)/suite-times
 
 # The package and the static checks look at the plain build or the sources
 # only (label no_sanitize).
 sanitized-tests: sanitized
-	date +%s >$(SANITIZED)/suite-times; \
+	@date +%s >$(SANITIZED)/suite-times; \
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(CTEST_JOBS) -LE no_sanitize \
 	  >$(SANITIZED)/suite-ctest.log 2>&1; \
 	echo $$? >$(SANITIZED)/suite-status; date +%s >>$(SANITIZED)/suite-times

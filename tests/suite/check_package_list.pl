@@ -88,7 +88,7 @@ for my $script (@scripts) {
     $text =~ s/\\\n/ /g;                                  # continued lines
     $text =~ s/\b\w+\+?=\([^()]*\)/ARG/g;                 # arrays
     for my $line (split /\n/, $text) {
-        $line =~ s/^\s*[^\s()]+\)(\s|$)/ /;               # a case pattern
+        $line =~ s/(^|\bin\s|;;)\s*[^\s()]+\)(\s|$)/$1 /g;  # case patterns
         for my $part (split /\|\||&&|[|;()`&]|\$\(/, $line) {
             my @tokens = grep { length } split /\s+/, $part;
             shift @tokens while @tokens && $tokens[0] =~ /^\w+=/;       # VAR=value before the command
