@@ -36,11 +36,12 @@ rifftap_ensure_packages() {
 # (tests/vm/fetch_kernel.sh fetches it when the folder is empty).
 RIFFTAP_VM_KERNEL_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/rifftap-panel/vm-kernel
 
-# Options for every configure: ccache when it is there.
+# Options for every configure: ccache when it is there (and none when it has
+# gone, so that a tree configured with it still builds).
 rifftap_cmake_options() {
-  if command -v ccache >/dev/null; then
-    echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
-  fi
+  local launcher=
+  if command -v ccache >/dev/null; then launcher=ccache; fi
+  echo "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher -DCMAKE_C_COMPILER_LAUNCHER=$launcher"
 }
 
 # rifftap_configure BUILD_DIR [cmake options...]
