@@ -116,26 +116,40 @@ for my $file (split /\n/, `find . -name CMakeLists.txt -not -path './build*'`) {
     }
 }
 
+# Where each program is, and the forms of its path that dpkg may have
+# recorded (the link and its target, with and without /usr: Debian 12 has
+# merged /usr); one dpkg -S for all of them.
+my (%path_of, %forms_of, %owner);
+for my $program (keys %uses) {
+    my $path = $program =~ m{^/} ? $program : `bash -c 'type -P "\$1"' _ '$program'`;
+    chomp $path;
+    next if $path eq '' || !-x $path;
+    $path_of{$program} = $path;
+    my @forms;
+    for my $candidate ($path, `realpath '$path'`) {
+        chomp(my $c = $candidate);
+        push @forms, $c, ($c =~ m{^/usr/} ? $c =~ s{^/usr/}{/}r : "/usr$c");
+    }
+    $forms_of{$program} = \@forms;
+}
+my %all_forms = map { $_ => 1 } map {@$_} values %forms_of;
+if (%all_forms) {
+    my $quoted = join ' ', map {"'$_'"} sort keys %all_forms;
+    for (`dpkg -S $quoted 2>/dev/null`) {
+        $owner{$2} //= $1 if /^([^:\s,]+)(?::[\w-]+)?(?:, [^:]+)*: (.*)$/;
+    }
+}
+
 my $failures = 0;
 for my $program (sort keys %uses) {
     my $where = join ', ', sort keys %{$uses{$program}};
-    my $path = $program =~ m{^/} ? $program : `bash -c 'type -P "\$1"' _ '$program'`;
-    chomp $path;
-    if ($path eq '' || !-x $path) {
+    my $path = $path_of{$program};
+    if (!defined $path) {
         print "MISSING  $program: not installed (run by $where)\n";
         $failures++;
         next;
     }
-    my $package;
-    for my $candidate ($path, readlink($path) // (), `realpath '$path'`) {
-        chomp(my $c = $candidate);
-        $c = "/usr$c" if $c =~ m{^/(bin|sbin|lib)/} && !`dpkg -S '$c' 2>/dev/null`;
-        for my $form ($c, $c =~ s{^/usr/}{/}r) {
-            my $out = `dpkg -S '$form' 2>/dev/null`;
-            if ($out =~ /^([^:\s,]+)(?::\w+)?:\s/m) { $package = $1; last; }
-        }
-        last if $package;
-    }
+    my ($package) = grep {defined} map { $owner{$_} } @{$forms_of{$program}};
     if (!defined $package) {
         print "UNKNOWN  $program ($path): no package holds it (run by $where)\n";
         $failures++;
