@@ -19,7 +19,7 @@ rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRI
 
 offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
 work="$build/idle-vm"
-"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$work" --kernel-dir "$build/vm-kernel" \
+"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$work" --kernel-dir "$RIFFTAP_VM_KERNEL_CACHE" \
   --program "$build/shell/rifftap-panel" --program "$build/bench/startup/bare_panel" \
   --program "$build/bench/startup/process_cpu_time" --program "$build/tools/rifftap-emulator" \
   --file "$RIFFTAP_ROOT/resources=/share/rifftap-panel" \

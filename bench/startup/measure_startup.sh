@@ -22,14 +22,18 @@
 #               first idle, in % of one core; utime+stime of /proc/PID/stat
 #               (10 ms ticks) is shown beside it.
 # Each run has a fresh XDG_CONFIG_HOME and XDG_RUNTIME_DIR. The order of the
-# programs rotates from run to run; the idle windows of one run overlap. The
-# table gives medians over the runs and the ratio of the medians.
+# programs alternates from run to run; they start one after the other, and
+# their idle windows overlap. Each metric's figure is the median over the runs
+# of the panel / bare ratio taken within one run, with the smallest and
+# largest ratio; the medians of each program's own figures are shown beside.
 #
-# "bare" is QUiLoader as Qt ships it, which loads every Qt Designer plugin it
-# finds (Debian ships one, pulling in Qt Quick); "bare, no plugins" makes its
-# QUiLoader with the library paths hidden, as the panel's loader does. The
-# goals are judged against both. Each run's figures are left in
-# BUILD_DIR/startup-figures (ENV.PROGRAM.METRIC, one line a run).
+# Like with like: the panel's interface loader loads no Qt Designer plugins
+# (Debian ships one, which pulls in Qt Quick), so the bare program's
+# QUiLoader is made with the library paths hidden too
+# (bare_panel --no-designer-plugins). Each run checks, from /proc/PID/maps,
+# that both programs have mapped the same number of Designer plugins, and
+# stops otherwise. Each run's figures are left in BUILD_DIR/startup-figures
+# (ENV.PROGRAM.METRIC, one line a run, in the runs' order).
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath -m "${1:-$RIFFTAP_ROOT/build-bench}")
@@ -49,11 +53,10 @@ for file in "$panel" "$tools/bare_panel" "$tools/startup_launch" "$tools/process
 done
 clock_ticks=$(getconf CLK_TCK)
 
-programs=(panel bare bare_np)
+programs=(panel bare)
 declare -A command_of=(
   [panel]="$panel"
-  [bare]="$tools/bare_panel $ui"
-  [bare_np]="$tools/bare_panel --no-designer-plugins $ui"
+  [bare]="$tools/bare_panel --no-designer-plugins $ui"
 )
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rifftap-startup.XXXXXX")
@@ -114,6 +117,24 @@ stop() {
   unset "pid_of[$1]"
 }
 
+# designer_plugins PID: how many Qt Designer plugins the process has mapped.
+designer_plugins() {
+  awk '$6 ~ /\/plugins\/designer\// { print $6 }' "/proc/$1/maps" | sort -u | wc -l
+}
+
+# check_like_with_like ENV RUN: both programs have loaded the same plugins.
+check_like_with_like() {
+  local panel_plugins bare_plugins
+  panel_plugins=$(designer_plugins "${pid_of[panel]}")
+  bare_plugins=$(designer_plugins "${pid_of[bare]}")
+  if [ "$panel_plugins" != "$bare_plugins" ]; then
+    echo "measure_startup: the panel has mapped $panel_plugins Qt Designer plugins and the bare program" \
+      "$bare_plugins ($1, run $2): their start-ups would not compare like with like" >&2
+    exit 1
+  fi
+  echo "$panel_plugins" >>"$work/$1.designer_plugins"
+}
+
 # measure ENV: STARTUP_RUNS runs of every program in the current environment.
 measure() {
   local env=$1 run i name
@@ -122,6 +143,7 @@ measure() {
     for ((i = 0; i < ${#programs[@]}; i++)); do order+=("${programs[(run + i) % ${#programs[@]}]}"); done
     for name in "${order[@]}"; do start "$env" "$run" "$name"; done
     sleep "$settle_seconds"
+    check_like_with_like "$env" "$run"
     declare -A cpu0=() ticks0=()
     for name in "${order[@]}"; do
       cpu0[$name]=$("$tools/process_cpu_time" "${pid_of[$name]}")
@@ -145,53 +167,61 @@ measure() {
   printf '\n' >&2
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
-# figure ENV PROGRAM METRIC: the median, in the table's unit.
-figure() {
+# values ENV PROGRAM METRIC: one figure a run, in the runs' order, in the table's unit.
+values() {
   local file="$work/$1.$2"
   case $3 in
-    startup) median <"$file.startup_us" | awk '{ printf "%.1f", $1 / 1000 }' ;;
-    idle) median <"$file.idle_us" | awk '{ printf "%.1f", $1 / 1000 }' ;;
-    rss) median <"$file.hwm_kb" | awk '{ printf "%.1f", $1 / 1024 }' ;;
-    cpu) awk '{ print 100 * $1 / $2 }' "$file.cpu" | median | awk '{ printf "%.4f", $1 }' ;;
-    ticks) awk -v hz="$clock_ticks" '{ print 100 * ($1 / hz) / ($2 / 1e9) }' "$file.ticks" | median |
-      awk '{ printf "%.3f", $1 }' ;;
+    startup) awk '{ print $1 / 1000 }' "$file.startup_us" ;;
+    idle) awk '{ print $1 / 1000 }' "$file.idle_us" ;;
+    rss) awk '{ print $1 / 1024 }' "$file.hwm_kb" ;;
+    cpu) awk '{ print 100 * $1 / $2 }' "$file.cpu" ;;
+    ticks) awk -v hz="$clock_ticks" '{ print 100 * ($1 / hz) / ($2 / 1e9) }' "$file.ticks" ;;
   esac
 }
 
-# row LABEL UNIT METRIC ENV GOAL_KIND GOAL
-#   GOAL_KIND ratio: panel / bare at most GOAL; absolute: panel at most GOAL; none.
+# ratios ENV METRIC: panel / bare of each run.
+ratios() {
+  paste <(values "$1" panel "$2") <(values "$1" bare "$2") | awk '{ if ($2 > 0) print $1 / $2 }'
+}
+
+# row LABEL UNIT METRIC ENV GOAL_KIND [GOAL]
+#   GOAL_KIND ratio: the median ratio at most GOAL; absolute: the panel's
+#   median at most GOAL; none: shown for information.
 row() {
   local label=$1 unit=$2 metric=$3 env=$4 kind=$5 goal=${6:-}
-  local p b n
-  p=$(figure "$env" panel "$metric")
-  b=$(figure "$env" bare "$metric")
-  n=$(figure "$env" bare_np "$metric")
-  local goal_text=- r_b=- r_n=- met_b=- met_n=-
-  r_b=$(awk -v p="$p" -v b="$b" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "-" }')
-  r_n=$(awk -v p="$p" -v b="$n" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "-" }')
+  local format=%.1f p b r spread goal_text=- met=-
+  case $metric in cpu) format=%.4f ;; ticks) format=%.3f ;; esac
+  p=$(values "$env" panel "$metric" | median | xargs printf "$format")
+  b=$(values "$env" bare "$metric" | median | xargs printf "$format")
+  # An absolute goal has no ratio: the bare program's idle CPU is about nothing.
+  r= spread=-
+  if [ "$kind" != absolute ]; then
+    r=$(ratios "$env" "$metric" | median)
+    spread=$(ratios "$env" "$metric" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { if (NR) printf "%.2f-%.2f", lo, hi }')
+  fi
+  if [ -n "$r" ]; then r=$(printf '%.2fx' "$r"); else r=- spread=-; fi
   case $kind in
     ratio)
       goal_text="<= ${goal}x"
-      met_b=$(awk -v r="$r_b" -v g="$goal" 'BEGIN { print (r != "-" && r <= g) ? "yes" : "NO" }')
-      met_n=$(awk -v r="$r_n" -v g="$goal" 'BEGIN { print (r != "-" && r <= g) ? "yes" : "NO" }')
+      met=$(awk -v r="${r%x}" -v g="$goal" 'BEGIN { print (r != "-" && r <= g) ? "yes" : "NO" }')
       ;;
     absolute)
       goal_text="<= $goal$unit"
-      met_b=$(awk -v p="$p" -v g="$goal" 'BEGIN { print (p <= g) ? "yes" : "NO" }')
-      met_n=$met_b
+      met=$(awk -v p="$p" -v g="$goal" 'BEGIN { print (p <= g) ? "yes" : "NO" }')
       ;;
   esac
-  printf '%-34s %10s %10s %6s %-9s %-4s | %10s %6s %-4s\n' "$label" "$p$unit" "$b$unit" "$r_b" "$goal_text" \
-    "$met_b" "$n$unit" "$r_n" "$met_n"
+  printf '%-34s %11s %11s %7s %-11s %-10s %-4s\n' "$label" "$p$unit" "$b$unit" "$r" "$spread" "$goal_text" "$met"
 }
 
 table() {
   local env=$1 title=$2
-  printf '\n%s: medians of %d runs, idle window %d s\n' "$title" "$runs" "$idle_seconds"
-  printf '%-34s %10s %10s %6s %-9s %-4s | %10s %6s %-4s\n' metric panel bare ratio goal met? \
-    "bare,no-pl" ratio met?
+  printf '\n%s: %d runs, idle window %d s; Designer plugins mapped by each program: %s\n' "$title" "$runs" \
+    "$idle_seconds" "$(sort -u "$work/$env.designer_plugins" | tr '\n' ' ')"
+  printf '%-34s %11s %11s %7s %-11s %-10s %-4s\n' metric "panel" "bare" ratio "min-max" goal met?
   row "start-up to first loop iteration" " ms" startup "$env" ratio 1.3
   row "start-up to first idle (info)" " ms" idle "$env" none
   row "peak RSS (VmHWM)" " MiB" rss "$env" ratio 1.1
@@ -220,13 +250,15 @@ fi
 
 rm -rf "$build/startup-figures"
 mkdir -p "$build/startup-figures"
-cp "$work"/*.startup_us "$work"/*.idle_us "$work"/*.hwm_kb "$work"/*.cpu "$work"/*.ticks "$build/startup-figures/"
+cp "$work"/*.startup_us "$work"/*.idle_us "$work"/*.hwm_kb "$work"/*.cpu "$work"/*.ticks "$work"/*.designer_plugins \
+  "$build/startup-figures/"
 
 echo
 echo "RiffTap Panel start-up against a bare Qt program showing the same interface file"
-echo "($(nproc) CPUs, Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), build $build)"
+echo "(bench/startup/measure_startup.sh; $(nproc) CPUs, Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), build $build)"
 table offscreen "offscreen platform"
 [ $have_xvfb = 1 ] && table xvfb "Xvfb (xcb platform)"
 echo
-echo "ratio = panel / bare (medians). bare: QUiLoader as shipped, loading the Qt Designer plugins it finds;"
-echo "bare,no-pl: its QUiLoader made with the library paths hidden, as the panel's is."
+echo "panel, bare: medians of each program's figures. ratio: the median over the runs of panel / bare within"
+echo "one run; min-max: the smallest and largest of those ratios. bare: QUiLoader made with the library paths"
+echo "hidden, so that it loads no Qt Designer plugins, as the panel's loader does."

@@ -3,12 +3,22 @@
 # and writes its version to DIR/version; does nothing when DIR already holds
 # one. The package is fetched with `apt-get download` and never installed.
 #
+# Several build trees share one DIR, and may ask for it at the same time: a
+# lock (DIR.lock) lets one fetch while the others wait, and the kernel is
+# unpacked beside DIR and renamed into place, so DIR is either absent or
+# complete, even when a fetch is killed half-way.
+#
 # usage: fetch_kernel.sh DIR
 set -euo pipefail
-dir=$1
-if [ -s "$dir/version" ] && [ -f "$dir/root/boot/vmlinuz-$(cat "$dir/version")" ]; then
-  exit 0
-fi
+dir=${1%/}
+complete() { [ -s "$dir/version" ] && [ -f "$dir/root/boot/vmlinuz-$(cat "$dir/version")" ]; }
+complete && exit 0
+
+mkdir -p "$(dirname "$dir")"
+exec 9>"$dir.lock"
+flock 9
+# Another fetch may have finished while this one waited.
+complete && exit 0
 for tool in apt-get apt-cache dpkg-deb; do
   command -v $tool >/dev/null || { echo "fetch_kernel: $tool is missing: this needs Debian's apt" >&2; exit 1; }
 done
@@ -35,18 +45,25 @@ if [ -z "$package" ]; then
   exit 1
 fi
 
-rm -rf "$dir"
-mkdir -p "$dir/download"
+# Made beside DIR, on the same file system, so that the rename is atomic.
+new=$(mktemp -d "$dir.new.XXXXXX")
+chmod 755 "$new"
+trap 'rm -rf "$new"' EXIT
+mkdir -p "$new/download"
 echo "fetch_kernel: downloading $package"
-(cd "$dir/download" && apt-get download -q "$package") >"$dir/download.log" 2>&1 || true
-deb=$(find "$dir/download" -name "${package}_*.deb" | head -n 1)
+(cd "$new/download" && apt-get download -q "$package") >"$new/download.log" 2>&1 || true
+deb=$(find "$new/download" -name "${package}_*.deb" | head -n 1)
 if [ -z "$deb" ]; then
-  cat "$dir/download.log" >&2
+  cat "$new/download.log" >&2
   echo "fetch_kernel: apt-get download $package failed (no network, or stale lists: run apt-get update)" >&2
   exit 1
 fi
-dpkg-deb -x "$deb" "$dir/root"
-rm -rf "$dir/download"
+dpkg-deb -x "$deb" "$new/root"
+rm -rf "$new/download"
 version=${package#linux-image-}
-[ -f "$dir/root/boot/vmlinuz-$version" ] || { echo "fetch_kernel: $deb holds no boot/vmlinuz-$version" >&2; exit 1; }
-echo "$version" >"$dir/version"
+[ -f "$new/root/boot/vmlinuz-$version" ] || { echo "fetch_kernel: $deb holds no boot/vmlinuz-$version" >&2; exit 1; }
+echo "$version" >"$new/version"
+# What is left at DIR is incomplete (complete is checked above, under the lock).
+rm -rf "$dir"
+mv -T "$new" "$dir"
+trap - EXIT
