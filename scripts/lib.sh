@@ -1,6 +1,6 @@
+# shellcheck shell=bash
 # Shared by the scripts in this folder and the measuring scripts in bench/:
 # package installation and the build.
-# shellcheck shell=bash
 
 RIFFTAP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The processors this process may use (nproc honours taskset).

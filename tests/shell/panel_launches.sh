@@ -163,7 +163,7 @@ pids+=("$pid")
 exec 4>&-
 # Qt's warning comes before the socket is made, so a panel with a socket
 # has written to the closed pipe and lived.
-fallback_socket=$dir/tmp/runtime-$(id -un)/rifftap-panel.socket
+fallback_socket="$dir/tmp/runtime-$(id -un)/rifftap-panel.socket"
 if ! wait_until test -S "$fallback_socket"; then
   exited "$pid" && { wait "$pid"; reason="it ended with status $?"; }
   fail "the panel made no socket in Qt's fallback runtime folder: ${reason:-}"

@@ -84,6 +84,7 @@ for my $script (@scripts) {
     # single quotes, messages in double quotes.
     $text =~ s/'[^']*'|"((?:[^"\\\$]|\\.|\$\([^()]*\)|\$)*)"/defined $1 ? substitutions($1) : 'ARG'/sge;
     $text =~ s/\$\{[^{}]*\}/ARG/g;                        # parameter expansions
+    $text =~ s/\$\w+/ARG/g;                               # plain parameter expansions
     $text =~ s/\$?\(\([^()]*(?:\([^()]*\)[^()]*)*\)\)/ ARG /g;    # arithmetic
     $text =~ s/\\\n/ /g;                                  # continued lines
     $text =~ s/\b\w+\+?=\([^()]*\)/ARG/g;                 # arrays
@@ -94,6 +95,8 @@ for my $script (@scripts) {
             shift @tokens while @tokens && $tokens[0] =~ /^\w+=/;       # VAR=value before the command
             while (@tokens && $prefix{$tokens[0]}) {
                 my $word = shift @tokens;
+                # env -u NAME: NAME is a variable, not a command.
+                splice @tokens, 0, 2 while $word eq 'env' && @tokens >= 2 && $tokens[0] eq '-u';
                 shift @tokens while @tokens && ($tokens[0] =~ /^-/ || $tokens[0] =~ /^\w+=/
                     || ($word =~ /^(timeout|taskset|nice)$/ && $tokens[0] =~ /^([\d.,:smh-]+|ARG)$/));
             }
