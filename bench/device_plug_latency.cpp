@@ -15,6 +15,10 @@
 //       when its bytes are read from the rawmidi device of the gadget's own
 //       card CARD_ID, opened at once after the bind.
 //
+// Exits 0 once every plug was measured, 3 when a resynchronisation did not
+// arrive in full within 10 s (the panel's fault), 1 when the plug or the
+// watching failed, 2 on bad usage.
+//
 // The announcement carries the time the sequencer delivered it (a queue's
 // real time, stamped by the kernel), so a late wake-up of this program does
 // not shorten the figure; the messages are timed when read, by this program
@@ -274,17 +278,19 @@ struct Plug {
     double drift_ms;  // how far the queue's time moved against CLOCK_MONOTONIC during the plug
 };
 
-// One plug: false with a message on stderr when it did not complete.
-bool plug_once(Announcements& announcements, Device& device, int resync, Plug& plug) {
+enum class Outcome { measured, failed, incomplete };
+
+// One plug; a message on stderr when it was not measured.
+Outcome plug_once(Announcements& announcements, Device& device, int resync, Plug& plug) {
     announcements.read();
     announcements.reset();
     if (!announcements.synchronise()) {
         std::fputs("device_plug_latency: cannot read the queue's time\n", stderr);
-        return false;
+        return Outcome::failed;
     }
     if (!device.plug()) {
         std::perror("device_plug_latency: cannot plug the device in");
-        return false;
+        return Outcome::failed;
     }
     const double start = now_ms();
     std::array<pollfd, 2> fds{announcements.descriptor(), pollfd{device.descriptor(), POLLIN, 0}};
@@ -309,16 +315,18 @@ bool plug_once(Announcements& announcements, Device& device, int resync, Plug& p
     }
     const double port_at = announcements.port_at();
     const double zero_ms = announcements.queue_zero_ms();
-    if (port_at < 0 || received < resync || !announcements.synchronise()) {
-        std::fprintf(stderr, "device_plug_latency: %s, %d of %d messages\n",
-                     port_at < 0 ? "no announcement of the device's port" : "no full resynchronisation", received,
-                     resync);
-        return false;
+    if (port_at < 0 || !announcements.synchronise()) {
+        std::fputs("device_plug_latency: no announcement of the device's port, or the queue's time lost\n", stderr);
+        return Outcome::failed;
+    }
+    if (received < resync) {
+        std::fprintf(stderr, "device_plug_latency: %d of %d messages within %.0f ms\n", received, resync, kPatienceMs);
+        return Outcome::incomplete;
     }
     plug.first_ms = first_at - port_at;
     plug.last_ms = last_at - port_at;
     plug.drift_ms = announcements.queue_zero_ms() - zero_ms;
-    return true;
+    return Outcome::measured;
 }
 
 }  // namespace
@@ -360,9 +368,10 @@ int main(int argc, char** argv) {
     std::vector<Plug> results;
     for (int i = 0; i < plugs; ++i) {
         Plug plug{};
-        if (!plug_once(announcements, *device, resync, plug)) {
+        const Outcome outcome = plug_once(announcements, *device, resync, plug);
+        if (outcome != Outcome::measured) {
             std::fprintf(stderr, "device_plug_latency: plug %d failed\n", i + 1);
-            return 1;
+            return outcome == Outcome::incomplete ? 3 : 1;
         }
         std::printf("plug %d: first message %.1f ms, last %.1f ms after the port appeared (clock drift %.2f ms)\n",
                     i + 1, plug.first_ms, plug.last_ms, plug.drift_ms);

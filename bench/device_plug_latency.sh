@@ -46,4 +46,4 @@ work="$build/device-plug-vm"
 accel=emulated
 if grep -qw -e vmx -e svm /proc/cpuinfo && [ -w /dev/kvm ]; then accel=KVM; fi
 echo "From the device's port appearing to the panel's messages reaching it (VM, $accel), ms:"
-awk '$1 == "PLUG" && $5 == "plugs:" { sub(/^PLUG /, ""); print "  " $0 }' "$work/console.log"
+awk '$1 == "PLUG" && ($5 == "plugs:" || $4 == "failed:") { sub(/^PLUG /, ""); print "  " $0 }' "$work/console.log"

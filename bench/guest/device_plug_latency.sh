@@ -4,7 +4,9 @@
 # BENCH_DEVICES (default "emulator gadget"): rifftap-emulator, and the USB
 # MIDI gadget on the dummy USB controller, which the kernel's USB-MIDI driver
 # binds as it binds the device. device_plug_latency times each plug from the
-# device's port appearing to the first and the last message reaching it.
+# device's port appearing to the first and the last message reaching it; a
+# panel that leaves a plug without its full resynchronisation for 10 s is
+# reported as failed with that device (and not measured further with it).
 work=/tmp/device_plug_latency
 gadget=/sys/kernel/config/usb_gadget/g1
 device_name="Velmorant RiffTap Pro"
@@ -41,12 +43,15 @@ for device in ${BENCH_DEVICES:-emulator gadget}; do
     pid=$!
     sleep 3  # the window is open and polling
     # shellcheck disable=SC2086 # the device's arguments
-    if device_plug_latency "${BENCH_PLUGS:-20}" $resync $how >"$dir/plugs" 2>"$dir/err"; then
-      sed "s/^/PLUG $name $device /" "$dir/plugs"
-    else
-      status=1
-      cat "$dir/plugs" "$dir/err" "$dir/panel.log"
-    fi
+    device_plug_latency "${BENCH_PLUGS:-20}" $resync $how >"$dir/plugs" 2>"$dir/err"
+    result=$?
+    sed "s/^/PLUG $name $device /" "$dir/plugs"
+    case $result in
+      0) ;;
+      # A figure too: this panel did not bring this device in step.
+      3) echo "PLUG $name $device failed: $(sed -n 's/^device_plug_latency: //p' "$dir/err" | tr '\n' ' ')" ;;
+      *) status=1; cat "$dir/err" "$dir/panel.log" ;;
+    esac
     kill -TERM $pid
     wait $pid
   done

@@ -40,9 +40,10 @@ launch() {
   kill -0 $pid 2>/dev/null || { echo "$name did not start:"; cat "$dir/out"; return 1; }
 }
 
+# stop: ends it; the bare program dies of the signal, the panel exits 0.
 stop() {
   kill -TERM $pid
-  wait $pid
+  wait $pid || true
 }
 
 # idle RUN NAME SITUATION COMMAND...: starts it, lets it settle, measures.
@@ -98,6 +99,7 @@ if [ ! -c /dev/snd/seq ]; then
     all $i no-sequencer bare
     i=$((i + 1))
   done
+  calls no-sequencer
   exit $status
 fi
 
