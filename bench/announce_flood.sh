@@ -8,7 +8,7 @@
 # Each PANEL is another build of rifftap-panel to measure side by side, as
 # FILE or FILE:accept (an older panel that sends without connecting, which the
 # emulator then takes with --accept-unconnected). RIFFTAP_VM_KERNEL_DIR: a
-# kernel cache to boot instead of BUILD_DIR/vm-kernel.
+# kernel cache to boot instead of the shared one (scripts/lib.sh).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 build=${1:-$RIFFTAP_ROOT/build-bench}
@@ -24,7 +24,7 @@ for entry in "$@"; do
   panels+=("$name")
 done
 panels+=(rifftap-panel)
-"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$build/vm-kernel}" \
+"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$RIFFTAP_VM_KERNEL_CACHE}" \
   --program "$build/shell/rifftap-panel" --program "$build/tools/rifftap-emulator" \
   --program "$build/bench/announce_flood" "${programs[@]}" \
   --file "$offscreen=$offscreen" --file /etc/fonts=/etc/fonts \

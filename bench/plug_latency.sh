@@ -6,14 +6,14 @@
 #
 # usage: bench/plug_latency.sh [BUILD_DIR]    (default build-bench)
 # BENCH_PLUGS (default 20) sets the number of plugs; RIFFTAP_VM_KERNEL_DIR a
-# kernel cache to boot instead of BUILD_DIR/vm-kernel.
+# kernel cache to boot instead of the shared one (scripts/lib.sh).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 build=${1:-$RIFFTAP_ROOT/build-bench}
 rifftap_ensure_packages
 rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON
 offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
-"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$build/vm-kernel}" \
+"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$RIFFTAP_VM_KERNEL_CACHE}" \
   --program "$build/shell/rifftap-panel" --program "$build/bench/plug_latency" \
   --file "$offscreen=$offscreen" --file /etc/fonts=/etc/fonts \
   --file "$RIFFTAP_ROOT/resources/rifftap-panel.ui=/share/rifftap-panel/rifftap-panel.ui" \
