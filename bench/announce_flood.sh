@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the panel, rifftap-emulator and bench/announce_flood, boots the VM
+# Builds the panel, rifftap-emulator and the end-to-end tests' flooding
+# client (tests/end_to_end/seq_flood, hence tests on), boots the VM
 # (tests/vm/run_vm.sh) and counts there the resynchronisations of a device
 # that stays plugged in while an outsider floods the panel's announcement
 # port and while real port changes storm it, 10 s each.
@@ -14,7 +15,8 @@ source "$(dirname "$0")/../scripts/lib.sh"
 build=${1:-$RIFFTAP_ROOT/build-bench}
 shift || true
 rifftap_ensure_packages
-rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON
+rifftap_configure "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=ON -DRIFFTAP_BUILD_BENCHMARKS=ON
+cmake --build "$build" -j "$RIFFTAP_JOBS" --target rifftap-panel rifftap-emulator seq_flood
 offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
 programs=() panels=()
 for entry in "$@"; do
@@ -26,7 +28,7 @@ done
 panels+=(rifftap-panel)
 "$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$RIFFTAP_VM_KERNEL_CACHE}" \
   --program "$build/shell/rifftap-panel" --program "$build/tools/rifftap-emulator" \
-  --program "$build/bench/announce_flood" "${programs[@]}" \
+  --program "$build/tests/end_to_end/seq_flood" "${programs[@]}" \
   --file "$offscreen=$offscreen" --file /etc/fonts=/etc/fonts \
   --file "$RIFFTAP_ROOT/resources/rifftap-panel.ui=/share/rifftap-panel/rifftap-panel.ui" \
   --file "$RIFFTAP_ROOT/resources/bundle_info.json=/share/rifftap-panel/bundle_info.json" \

@@ -1,11 +1,12 @@
 #!/bin/sh
 # In the VM: each panel of BENCH_PANELS beside rifftap-emulator (--raw; with
 # --accept-unconnected for a panel that sends without connecting: give it as
-# NAME:accept), under 10 s of an outsider's fake announcements (300 events per
-# 100 ms) and then of real port changes (40 ports made and deleted per 100 ms,
-# 800 announcements a second); the resynchronisations of the device that
-# stayed plugged in are counted (a resynchronisation ends with one ring
-# message).
+# NAME:accept), under 10 s of seq_flood's outsider (600 events per 100 ms to
+# each of the panel's ports, half of them forged port-exit announcements that
+# name the device, half controller changes) and then of real port changes (400
+# ports made and deleted a second, 800 announcements); the resynchronisations
+# of the device that stayed plugged in are counted (a resynchronisation ends
+# with one ring message).
 work=/tmp/announce_flood
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
@@ -20,12 +21,14 @@ for entry in ${BENCH_PANELS:-rifftap-panel}; do
   "$panel" >"$work/$panel.log" 2>&1 &
   pid=$!
   sleep 3
-  for flood in "outsider 300" "storm 80"; do
+  for flood in "outsider:outsider BrixMidi 600 100" "storm:ports 400"; do
     before=$(rings "$work/$panel.out")
-    announce_flood $flood 10 >/dev/null || exit 1
+    # shellcheck disable=SC2086  # the mode and its counts are words on purpose
+    seq_flood ${flood#*:} 10 2>"$work/flood.err" || { cat "$work/flood.err"; exit 1; }
     sleep 1
     after=$(rings "$work/$panel.out")
-    echo "$panel: ${flood% *} flood: $((after - before)) resynchronisations in 10 s (before it: $before)"
+    echo "$panel: ${flood%%:*} flood: $((after - before)) resynchronisations in 10 s (before it: $before;" \
+      "$(tail -n 1 "$work/flood.err"))"
   done
   kill -TERM $pid
   wait $pid
