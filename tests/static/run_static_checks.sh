@@ -3,6 +3,7 @@
 # CHECK is one of:
 #   format    every tracked .cpp and .h is as clang-format (.clang-format) writes it
 #   tidy      clang-tidy (.clang-tidy) finds nothing in the project's sources
+#             (cached_clang_tidy.py remembers the units it found clean)
 #   cppcheck  cppcheck finds nothing
 # BUILD_DIR is a built tree with compile_commands.json (tidy and cppcheck
 # read it; tidy also needs the moc files the build generates).
@@ -26,10 +27,11 @@ case $check in
     git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     ;;
   tidy)
-    need run-clang-tidy
-    # Only the project's own sources, not the generated ones in the build tree.
+    need clang-tidy
+    # Only the project's own sources, not the generated ones in the build tree;
+    # units found clean before with the same inputs are not checked again.
     root=$(printf '%s' "$source_dir" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-    run-clang-tidy -p "$build_dir" -j "$jobs" -quiet "^$root/(platform|framework|device|shell|tools|tests|bench)/"
+    "$(dirname "$0")/cached_clang_tidy.py" "$build_dir" "^$root/(platform|framework|device|shell|tools|tests|bench)/" "$jobs"
     ;;
   cppcheck)
     need cppcheck
