@@ -39,10 +39,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "plug_summary.h"
 
 namespace {
 
@@ -380,17 +381,6 @@ int main(int argc, char** argv) {
         const timespec pause{0, static_cast<long>(pause_ms(random)) * 1'000'000L};
         nanosleep(&pause, nullptr);
     }
-    const auto mean = [&](double Plug::*field) {
-        return std::accumulate(results.begin(), results.end(), 0.0,
-                               [&](double sum, const Plug& p) { return sum + p.*field; }) /
-               static_cast<double>(results.size());
-    };
-    const auto worst = [&](double Plug::*field) {
-        const auto it = std::max_element(results.begin(), results.end(),
-                                         [&](const Plug& a, const Plug& b) { return a.*field < b.*field; });
-        return (*it).*field;
-    };
-    std::printf("%d plugs: first message mean %.1f ms, worst %.1f ms; last message mean %.1f ms, worst %.1f ms\n",
-                plugs, mean(&Plug::first_ms), worst(&Plug::first_ms), mean(&Plug::last_ms), worst(&Plug::last_ms));
+    print_plug_summary(results);
     return 0;
 }
