@@ -37,9 +37,14 @@ bool MainDialog::create_controls() {
 
 bool MainDialog::close() {
     poll_timer.stop();
+    save();
+    return true;
+}
+
+bool MainDialog::save() {
     write_setting("mix", platform::control_int_value(mix_binding->control));
     write_setting("ring", platform::control_int_value(ring_binding->control));
-    WidgetDialog::close();
+    WidgetDialog::save();
     synchronize_settings();
     return true;
 }

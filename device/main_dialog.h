@@ -38,10 +38,13 @@ public:
     // Places the window at 368 x 136, binds and restores the controls, starts
     // the poll and scans for the device. True whether or not it is there.
     bool open() override;
-    // Stops the poll, saves "mix" and "ring" from the controls and the window
-    // position (when it passes WidgetDialog's bounds test), and synchronises.
-    // Sends nothing to the device. Always true.
+    // Stops the poll, then saves as `save` does. Sends nothing to the device.
+    // Always true.
     bool close() override;
+    // Saves "mix" and "ring" from the controls and the window position (when
+    // it passes WidgetDialog's bounds test), and synchronises; the poll goes
+    // on. Sends nothing to the device. Always true.
+    bool save() override;
 
     // Binds the slider and the checkbox, gives the slider its range, restores
     // both values from the settings store (before any callback is connected,

@@ -37,6 +37,9 @@ public:
     virtual bool open() = 0;
     // The window is about to close; the host ignores the result.
     virtual bool close() { return true; }
+    // Keeps what `close` would keep, with the dialog staying open (its window
+    // hidden, say); the host ignores the result.
+    virtual bool save() { return true; }
     // Paints `dirty` with the dialog's origin at `offset`; true when it drew.
     virtual bool draw(const Point& offset, const Rect& dirty) {
         (void)offset;

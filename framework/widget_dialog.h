@@ -16,10 +16,12 @@ public:
 
     // Places the window at 400 x 200 (place_window); always true.
     bool open() override;
+    // Saves the window position (save); always true.
+    bool close() override;
     // Saves the window position under "x" and "y" and synchronises, unless the
     // window lies wholly left of screen x = 0 or wholly above the top of the
     // visible frame; always true.
-    bool close() override;
+    bool save() override;
     // Draws the background's `dirty` region at `origin` + `dirty`, then every
     // visible widget with `origin`; always true.
     bool draw(const Point& origin, const Rect& dirty) override;

@@ -109,7 +109,9 @@ bool WidgetDialog::place_window(int width, int height) {
 
 bool WidgetDialog::open() { return place_window(400, 200); }
 
-bool WidgetDialog::close() {
+bool WidgetDialog::close() { return save(); }
+
+bool WidgetDialog::save() {
     const platform::FloatSize host_size = platform::view_bounds(host).size;
     const std::int32_t host_width = truncate(host_size.width);
     const std::int32_t host_height = truncate(host_size.height);

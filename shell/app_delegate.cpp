@@ -1,11 +1,15 @@
 #include "shell/app_delegate.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include <cstdio>
+
 #include "device/main_dialog.h"
 #include "shell/bundle_text.h"
+#include "shell/dialog_view.h"
 #include "shell/panel_window.h"
 
 namespace {
@@ -17,6 +21,11 @@ void on_action(QWidget* window, const char* name, Work work) {
     if (auto* action = window->findChild<QAction*>(QLatin1String(name))) {
         QObject::connect(action, &QAction::triggered, window, work);
     }
+}
+
+void say(const QString& text) {
+    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -39,20 +48,21 @@ QString AppDelegate::help_text() {
 }
 
 bool AppDelegate::should_finish_launching() {
-    instance_ = std::make_unique<SingleInstance>([this] {
-        if (window_ == nullptr) return;
-        window_->show();
-        window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        window_->raise();
-        window_->activateWindow();
-    });
+    instance_ = std::make_unique<SingleInstance>([this] { show_window(); });
     return instance_->role() != SingleInstance::Role::second;
+}
+
+bool AppDelegate::should_show_window_at_launch() {
+    if (!options_.hidden) return true;
+    if (tray_available_()) return false;
+    say(QObject::tr("no system tray to wait in: showing the window"));
+    return true;
 }
 
 void AppDelegate::did_finish_launching(QWidget* window) {
     window_ = window;
     finish_panel_window(window);
-    on_action(window, "actionQuit", [window] { window->close(); });
+    on_action(window, "actionQuit", [this] { quit(); });
     on_action(window, "actionHide", [window] { window->showMinimized(); });
     on_action(window, "actionAbout", [window] {
         QMessageBox::about(window, QObject::tr("About %1").arg(bundle_text("CFBundleName")), about_text());
@@ -60,14 +70,57 @@ void AppDelegate::did_finish_launching(QWidget* window) {
     on_action(window, "actionHelp", [window] {
         QMessageBox::information(window, QObject::tr("%1 Help").arg(bundle_text("CFBundleName")), help_text());
     });
-    // The panel's window first, so its settings are saved, then any box
-    // still open, so the application can end.
-    signals_ = std::make_unique<TerminationSignals>([this] {
-        if (window_ != nullptr) window_->close();
-        QApplication::closeAllWindows();
-    });
+    // The platforms without a screen (offscreen, minimal) have no tray either.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        tray_ = std::make_unique<PanelTray>(
+            window, PanelTray::Actions{[this] { show_window(); }, [this] { hide_window(); }, [this] { quit(); }});
+    }
+    close_to_tray_ = new CloseToTray(
+        window, tray_available_,
+        [this] {
+            hide_window();
+            if (told_hidden_) return;
+            told_hidden_ = true;
+            const QString text = QObject::tr(
+                                     "%1 keeps running in the system tray and keeps the device set; "
+                                     "Quit from the icon's menu ends it")
+                                     .arg(bundle_text("CFBundleName"));
+            say(text);
+            if (tray_ != nullptr) tray_->tell(text);
+        },
+        // The window has closed for good (no tray, or Quit): the dialog saves
+        // next, then the loop ends.
+        [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
+    signals_ = std::make_unique<TerminationSignals>([this] { quit(); });
+}
+
+void AppDelegate::show_window() {
+    if (window_ == nullptr) return;
+    window_->show();
+    window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window_->raise();
+    window_->activateWindow();
+}
+
+void AppDelegate::hide_window() {
+    if (window_ == nullptr || !window_->isVisible()) return;
+    // Before the window goes: what a close keeps, the position included.
+    if (auto* view = window_->findChild<DialogView*>()) view->save_dialog();
+    window_->hide();
+}
+
+// The panel's window first, so its settings are saved, then any box still
+// open; then the loop ends.
+void AppDelegate::quit() {
+    if (close_to_tray_ != nullptr) close_to_tray_->let_close();
+    if (window_ != nullptr) window_->close();
+    QApplication::closeAllWindows();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void AppDelegate::will_terminate() {
-    if (window_ != nullptr && window_->isVisible()) window_->close();
+    if (window_ == nullptr || (close_to_tray_ != nullptr && close_to_tray_->closed())) return;
+    if (close_to_tray_ != nullptr) close_to_tray_->let_close();
+    window_->close();
 }

@@ -11,12 +11,14 @@
 #include <cstdlib>
 
 #include "device/main_dialog.h"
+#include "shell/autostart.h"
 
 namespace {
 
 constexpr const char* program = "rifftap-panel";
 constexpr const char* no_display_line = "no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n";
 constexpr int status_no_display = 1;
+constexpr int status_failed = 1;
 constexpr int status_usage = 2;
 
 QtMessageHandler g_previous_handler = nullptr;
@@ -52,9 +54,23 @@ void accept_qt_options(QCommandLineParser& parser) {
     }
 }
 
+// --autostart VALUE: the entry written or removed, and what that means.
+int set_autostart(const QString& value) {
+    const bool on = value == QLatin1String("on");
+    QString error;
+    if (!(on ? autostart::enable(&error) : autostart::disable(&error))) {
+        print(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(program), error));
+        return status_failed;
+    }
+    print(stdout, on ? QObject::tr("%1: starts at login, with its window hidden (%2)\n")
+                           .arg(QLatin1String(program), autostart::entry_path())
+                     : QObject::tr("%1: does not start at login\n").arg(QLatin1String(program)));
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
-std::optional<int> handle_command_line(int argc, char** argv) {
+std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& options) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
@@ -67,8 +83,16 @@ std::optional<int> handle_command_line(int argc, char** argv) {
                                   QStringLiteral("Displays this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays the version and exits."));
+    const QCommandLineOption hidden(QStringLiteral("hidden"),
+                                    QObject::tr("Starts with the window hidden, in the system tray only."));
+    const QCommandLineOption autostart_option(
+        QStringLiteral("autostart"),
+        QObject::tr("Starts the panel at login with its window hidden (on), or no longer (off), and exits."),
+        QStringLiteral("on|off"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(hidden);
+    parser.addOption(autostart_option);
     accept_qt_options(parser);
 
     // Without an application object, Qt's usage names no program.
@@ -80,6 +104,9 @@ std::optional<int> handle_command_line(int argc, char** argv) {
         error = parser.errorText();
     } else if (!parser.positionalArguments().isEmpty()) {
         error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+    } else if (parser.isSet(autostart_option) && parser.value(autostart_option) != QLatin1String("on") &&
+               parser.value(autostart_option) != QLatin1String("off")) {
+        error = QObject::tr("--autostart takes on or off, not '%1'").arg(parser.value(autostart_option));
     }
     if (!error.isEmpty()) {
         print(stderr, QStringLiteral("%1: %2\n%3").arg(QLatin1String(program), error, usage));
@@ -93,6 +120,9 @@ std::optional<int> handle_command_line(int argc, char** argv) {
         print(stdout, QStringLiteral("%1 %2\n").arg(QLatin1String(program), QLatin1String(RIFFTAP_VERSION)));
         return EXIT_SUCCESS;
     }
+
+    if (parser.isSet(autostart_option)) return set_autostart(parser.value(autostart_option));
+    options.hidden = parser.isSet(hidden);
 
     const bool platform_chosen = has("QT_QPA_PLATFORM") || parser.isSet(QStringLiteral("platform"));
     if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {

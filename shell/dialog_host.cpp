@@ -22,6 +22,10 @@ void DialogHost::wake(platform::ViewRef self, bool wants_mouse_moved) {
     platform::application_terminate(self);
 }
 
+void DialogHost::save() {
+    if (dialog_ != nullptr) dialog_->save();
+}
+
 void DialogHost::window_will_close() {
     if (dialog_ == nullptr) return;
     dialog_->close();

@@ -33,6 +33,10 @@ public:
     // a dialog, so a second call does nothing.
     void window_will_close();
 
+    // Has the dialog save what it would save when closing, and keeps it open;
+    // nothing without a dialog.
+    void save();
+
     // The dialog from a successful open until the window closes; none
     // before, after, and after a failed open.
     DialogWindow* dialog() const { return dialog_.get(); }

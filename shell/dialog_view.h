@@ -12,6 +12,9 @@ class DialogView : public platform::qt::HostView {
 
 public:
     DialogWindow* dialog() const { return host_.dialog(); }
+    // What the dialog would save when its window closes, saved now (the
+    // window hides instead of closing).
+    void save_dialog() { host_.save(); }
 
     void awake_from_interface() override;
     void window_will_close(platform::WindowRef window) override;

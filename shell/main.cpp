@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
     // Before anything that can block: a SIGTERM during start-up then closes
     // the window as soon as it exists, instead of killing the panel.
     TerminationSignals::catch_from_now();
-    if (const std::optional<int> status = handle_command_line(argc, argv)) return *status;
+    LaunchOptions options;
+    if (const std::optional<int> status = handle_command_line(argc, argv, options)) return *status;
 
-    register_panel_classes(platform::qt::ClassRegistry::shared());
+    register_panel_classes(platform::qt::ClassRegistry::shared(), options);
     return platform::application_main(argc, argv);
 }

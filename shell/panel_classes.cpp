@@ -23,11 +23,11 @@ std::unique_ptr<DialogWindow> make_main_dialog(platform::ViewRef host) {
 
 }  // namespace
 
-void register_panel_classes(platform::qt::ClassRegistry& registry) {
+void register_panel_classes(platform::qt::ClassRegistry& registry, LaunchOptions options) {
     registry.register_widget_class(QStringLiteral("NativeView"),
                                    [](QWidget* parent) { return new NativeView(parent, make_main_dialog); });
     registry.register_widget_class(QStringLiteral("EventDispatcher"),
                                    [](QWidget* parent) { return new EventDispatcher(parent, make_main_dialog); });
     registry.set_menu_titles_class([] { return std::make_unique<AutoMenuTitles>(); });
-    registry.set_application_delegate([] { return std::make_unique<AppDelegate>(); });
+    registry.set_application_delegate([options] { return std::make_unique<AppDelegate>(options); });
 }

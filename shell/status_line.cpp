@@ -4,20 +4,25 @@
 
 #include "device/main_dialog.h"
 
-StatusLine::StatusLine(const DeviceStatus& status, QLabel* label, std::FILE* stream)
+void StatusLabel::show_status(const QString& text) {
+    setText(text);
+    emit shown(text);
+}
+
+StatusLine::StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE* stream)
     : status_(status), label_(label), stream_(stream) {}
 
 void StatusLine::invoke(int state) {
     static_cast<void>(state);
-    if (label_ != nullptr) label_->setText(QString::fromUtf8(status_.text()));
+    if (label_ != nullptr) label_->show_status(QString::fromUtf8(status_.text()));
     std::fprintf(stream_, "%s\n", status_.text());
     std::fflush(stream_);
 }
 
 void StatusLine::attach(MainDialog& dialog, QWidget* host) {
-    QLabel* label = nullptr;
+    StatusLabel* label = nullptr;
     if (auto* bar = host == nullptr ? nullptr : host->window()->findChild<QStatusBar*>()) {
-        label = new QLabel(bar);
+        label = new StatusLabel(bar);
         label->setObjectName(QStringLiteral("statusLine"));
         label->setTextFormat(Qt::PlainText);
         label->setContentsMargins(16, 0, 0, 2);  // in line with the controls

@@ -10,6 +10,21 @@
 
 class MainDialog;
 
+// The status bar's label of the status line ("statusLine"), which also tells
+// whoever else shows the status (the tray icon's tooltip) each new line.
+class StatusLabel final : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+    // Shows `text` and emits `shown` with it.
+    void show_status(const QString& text);
+
+signals:
+    void shown(const QString& text);
+};
+
 // Shows the device status in the window's status bar and writes the same
 // line to a stream (standard error), each time the status changes. It is
 // the functor of the dialog's `status.changed()`, so the dialog owns it and it
@@ -19,7 +34,7 @@ class StatusLine final : public Functor {
 public:
     // `label` may be none (a window without a status bar): then only the
     // stream is written.
-    StatusLine(const DeviceStatus& status, QLabel* label, std::FILE* stream);
+    StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE* stream);
 
     void invoke(int state) override;
 
@@ -30,6 +45,6 @@ public:
 
 private:
     const DeviceStatus& status_;
-    QPointer<QLabel> label_;
+    QPointer<StatusLabel> label_;
     std::FILE* stream_;
 };

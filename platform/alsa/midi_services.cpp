@@ -15,6 +15,7 @@
 
 #include "platform/alsa/alsa_midi.h"
 #include "platform/alsa/packet_list_reader.h"
+#include "platform/alsa/sleep_watch.h"
 #include "platform/midi_wake.h"
 
 namespace {
@@ -102,6 +103,9 @@ int g_wake_fd = -1;    // epoll descriptor over the open handles, made on first 
 // that lasts costs a full try once in up to 64 counts, not at every poll.
 unsigned g_open_backoff = 0;
 unsigned g_open_skips = 0;
+// Looked at with each drain: a device may lose its state in a sleep while its
+// port stays, so every reference made before a sleep reads offline after it.
+SleepWatch g_sleep_watch;
 
 void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
@@ -257,8 +261,15 @@ void drain_announcements(Client& client) {
 }
 
 void drain_all_announcements() {
+    bool any_open = false;
     for (Client& client : g_clients) {
-        if (is_open(client)) drain_announcements(client);
+        if (!is_open(client)) continue;
+        any_open = true;
+        drain_announcements(client);
+    }
+    if (any_open && g_sleep_watch.slept()) {
+        bump(g_generations.epoch);
+        g_rescan = true;
     }
 }
 

@@ -21,9 +21,15 @@ public:
     // false keeps it running until application_terminate.
     virtual bool should_terminate_after_last_window_closed() = 0;
 
+    // Asked once, after should_terminate_after_last_window_closed: false
+    // leaves the window hidden (the application runs on, without a window
+    // until it is shown).
+    virtual bool should_show_window_at_launch() { return true; }
+
     // The interface is loaded and woken and `window` (its top-level window,
-    // owned by the application, menus and actions in it) is shown; the event
-    // loop starts next. The place to connect the menu items.
+    // owned by the application, menus and actions in it) is shown unless
+    // should_show_window_at_launch said no; the event loop starts next. The
+    // place to connect the menu items.
     virtual void did_finish_launching(QWidget* window) { static_cast<void>(window); }
 
     // The event loop has ended; the window still exists.

@@ -175,7 +175,7 @@ int application_main(int argc, char** argv) {
     if (delegate != nullptr) {
         QGuiApplication::setQuitOnLastWindowClosed(delegate->should_terminate_after_last_window_closed());
     }
-    window->show();
+    if (delegate == nullptr || delegate->should_show_window_at_launch()) window->show();
     if (delegate != nullptr) delegate->did_finish_launching(window.get());
     const int status = QApplication::exec();
     if (delegate != nullptr) delegate->will_terminate();

@@ -156,6 +156,25 @@ TEST_F(MainDialogTest, CloseWithAPositionNotToBeSavedStillSavesTheControls) {
     EXPECT_EQ(memory::prefs_stored_int("y"), 6);
 }
 
+// What a window hidden instead of closed keeps: the values and the position,
+// as a close would, while the device is still kept in step.
+TEST_F(MainDialogTest, SaveKeepsWhatCloseKeepsAndThePollGoesOn) {
+    add_controls();
+    open_dialog();
+    platform::control_set_int_value(slider, 5);
+    platform::window_set_frame_origin(window, {100.0f, 300.0f});
+
+    EXPECT_TRUE(dialog->save());
+
+    EXPECT_EQ(memory::prefs_write_log(), (Keys{"mix", "ring", "x", "y"}));
+    EXPECT_EQ(memory::prefs_stored_int("mix"), 5);
+    EXPECT_EQ(memory::prefs_stored_int("x"), 100);
+    EXPECT_TRUE(sent().empty());
+    memory::midi_add_destination(device_name);
+    memory::advance_clock(MainDialog::poll_interval);
+    EXPECT_EQ(sent(), repeated({{step_down, 32}, {step_up, 5}, {ring_on, 1}}));
+}
+
 TEST_F(MainDialogTest, NoTickReachesTheDialogAfterClose) {
     add_controls();
     open_dialog();

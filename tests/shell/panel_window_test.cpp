@@ -74,6 +74,8 @@ private slots:
     void saved_values_reach_a_present_device_at_open_and_a_drag_steps_it();
     void closing_the_window_saves_the_controls_and_the_position();
     void hide_minimises_and_the_end_closes_the_window();
+    void closing_hides_the_window_while_a_tray_shows_the_icon();
+    void without_a_tray_closing_ends_the_panel_and_hidden_still_shows();
     void a_dialog_that_cannot_open_is_deleted_unclosed();
     void the_status_bar_tells_what_the_panel_is_doing();
     void the_status_line_writes_each_change_once();
@@ -255,7 +257,6 @@ void PanelWindowTest::closing_the_window_saves_the_controls_and_the_position() {
 void PanelWindowTest::hide_minimises_and_the_end_closes_the_window() {
     open_panel();
     AppDelegate delegate;
-    QVERIFY(delegate.should_terminate_after_last_window_closed());
     delegate.did_finish_launching(window_.get());
     window_->findChild<QAction*>(QStringLiteral("actionHide"))->trigger();
     QVERIFY(window_->isMinimized());
@@ -265,6 +266,50 @@ void PanelWindowTest::hide_minimises_and_the_end_closes_the_window() {
     QVERIFY(host_->dialog() == nullptr);
     start_next_run();
     QCOMPARE(saved("ring"), std::optional<std::int32_t>(1));
+}
+
+// With a tray, the close button hides the window, keeps the panel polling
+// and saves what a close saves; Quit then closes and saves again. Without a
+// tray the close button closes.
+void PanelWindowTest::closing_hides_the_window_while_a_tray_shows_the_icon() {
+    open_panel();
+    bool tray = true;
+    AppDelegate delegate({}, [&tray] { return tray; });
+    QVERIFY(delegate.should_show_window_at_launch());
+    delegate.did_finish_launching(window_.get());
+    platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(slider_)), 7);
+    window_->move(window_->pos() + QPoint(40, 30));
+
+    window_->close();
+    QVERIFY(!window_->isVisible());
+    QVERIFY(host_->dialog() != nullptr);
+    QVERIFY(dialog().poll_timer.timer != nullptr);
+    start_next_run();  // what is on disk
+    QCOMPARE(saved("mix"), std::optional<std::int32_t>(7));
+    QCOMPARE(saved("x"), std::optional<std::int32_t>((1280 - 368) / 2 + 40));
+    QCOMPARE(saved("y"), std::optional<std::int32_t>((720 - 136) / 2 + 30));
+
+    // Hidden, the panel still brings a device that appears into line.
+    memory::midi_clear_sent();
+    memory::midi_add_destination(device_name);
+    tick();
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_down, 32}, {step_up, 7}, {ring_on, 1}}));
+
+    platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(checkbox_)), 0);
+    window_->findChild<QAction*>(QStringLiteral("actionQuit"))->trigger();
+    QVERIFY(host_->dialog() == nullptr);
+    start_next_run();
+    QCOMPARE(saved("ring"), std::optional<std::int32_t>(0));
+}
+
+void PanelWindowTest::without_a_tray_closing_ends_the_panel_and_hidden_still_shows() {
+    open_panel();
+    AppDelegate delegate({true}, [] { return false; });
+    QVERIFY(delegate.should_show_window_at_launch());
+    delegate.did_finish_launching(window_.get());
+    window_->close();
+    QVERIFY(host_->dialog() == nullptr);
+    QVERIFY(!AppDelegate({true}, [] { return true; }).should_show_window_at_launch());
 }
 
 void PanelWindowTest::a_dialog_that_cannot_open_is_deleted_unclosed() {
@@ -304,7 +349,9 @@ void PanelWindowTest::the_status_line_writes_each_change_once() {
     QVERIFY(stream != nullptr);
     MIDIClientRef client = 0;
     MIDIClientCreate("status", nullptr, nullptr, &client);
-    QLabel label;
+    StatusLabel label;
+    QStringList shown;
+    QObject::connect(&label, &StatusLabel::shown, [&shown](const QString& text) { shown << text; });
     {
         DeviceStatus status;
         status.changed().set_functor(new StatusLine(status, &label, stream));
@@ -319,6 +366,10 @@ void PanelWindowTest::the_status_line_writes_each_change_once() {
         status.update(client, 0);
     }
     QCOMPARE(label.text(), QStringLiteral("No MIDI sequencer: load the snd-seq module"));
+    // What the tray's tooltip follows: each change once.
+    QCOMPARE(shown, QStringList({QStringLiteral("Looking for Velmorant RiffTap Pro\u2026"),
+                                 QStringLiteral("Connected to Velmorant RiffTap Pro (20:0)"),
+                                 QStringLiteral("No MIDI sequencer: load the snd-seq module")}));
     std::rewind(stream);
     QByteArray written(4096, '\0');
     written.resize(static_cast<qsizetype>(std::fread(written.data(), 1, 4096, stream)));
