@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# panel_tray.sh PANEL: the real panel in a real X session: Xvfb, the openbox
+# window manager and trayer, a system tray of the XEmbed kind. Each case has a
+# fresh runtime and config folder.
+#   close to the tray  the icon is embedded in the tray; closing the window
+#                      through the window manager unmaps it, the panel runs
+#                      on and says so once, and the position is saved; a
+#                      click on the icon shows the window and another hides
+#                      it; a second launch shows it; Quit from the icon's
+#                      menu (right click, Up, Return) ends the panel with
+#                      status 0 and the values saved
+#   --hidden           maps no window, only the icon; SIGTERM saves
+#   no tray            closing the window ends the panel with status 0 and
+#                      the values saved, as ever; --hidden shows the window
+#                      and says why
+# Waits are for events (a window mapped, an icon embedded, an exit), each
+# bounded by 20 s.
+set -u
+panel=${1:?usage: panel_tray.sh PANEL}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+passes=0
+
+fail() {
+  echo "FAIL: $case: $*"
+  for log in "$dir"/*.err "$work"/*.log; do [ -s "$log" ] && { echo "--- $log:"; cat "$log"; }; done
+  failures=$((failures + 1))
+}
+
+# wait_until COMMAND...: true once COMMAND succeeds, false after 20 s.
+wait_until() {
+  for _ in $(seq 400); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+exited() { ! kill -0 "$1" 2>/dev/null; }
+
+# An X server on a display it chooses itself, so that runs side by side never meet.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$display_fd" display_number || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$display_number
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until wm_running || { echo "FAIL: openbox did not start"; cat "$work/openbox.log"; exit 1; }
+
+tray_pid=""
+start_tray() {
+  trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
+  tray_pid=$!
+  pids+=("$tray_pid")
+  wait_until tray_window >/dev/null || { echo "FAIL: trayer did not start"; cat "$work/trayer.log"; exit 1; }
+}
+stop_tray() {
+  kill "$tray_pid"
+  wait "$tray_pid" 2>/dev/null
+  wait_until eval '[ -z "$(tray_window)" ]'
+}
+
+# The tray's own window, where embedded icons live.
+tray_window() {
+  xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "panel": ("panel" "trayer").*/\1/p' | head -n 1 | grep .
+}
+# The panel's icon in the tray: its window id, and its centre in `icon_x` and `icon_y`.
+icon_embedded() {
+  local line
+  line=$(xwininfo -tree -id "$(tray_window)" 2>/dev/null | grep '("rifftap-panel" "rifftap-panel")' | head -n 1)
+  [ -n "$line" ] || return 1
+  read -r icon _ <<<"$line"
+  # "0x60000d "rifftap-panel": (...)  22x22+0+0  +1257+1"
+  local size=${line##*)  } width height
+  width=${size%%x*} height=${size#*x} height=${height%%+*}
+  icon_x=${line##* +} icon_x=${icon_x%%+*}
+  icon_y=${line##*+}
+  icon_x=$((icon_x + width / 2)) icon_y=$((icon_y + height / 2))
+}
+# The panel's main window while the window manager lists it (while mapped);
+# its id stays the same when it is hidden and shown again.
+panel_window() {
+  wmctrl -lx | awk '$3 == "rifftap-panel.rifftap-panel" { print $1; exit }' | grep .
+}
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: //p'; }
+window_mapped() { [ "$(map_state "$window")" = IsViewable ]; }
+window_unmapped() { [ "$(map_state "$window")" = IsUnMapped ]; }
+# The panel's windows that are mapped, the icon left out.
+mapped_windows() {
+  xwininfo -root -tree | grep '("rifftap-panel" "rifftap-panel")' | while read -r id _; do
+    [ "$id" = "$icon" ] || [ "$(map_state "$id")" != IsViewable ] || echo "$id"
+  done
+}
+# A mapped window of the panel beside the icon and the main window: its menu.
+menu_open() { mapped_windows | grep -vqx "$window"; }
+
+# new_case NAME: fresh folders for the next case.
+new_case() {
+  case=$1
+  dir=$work/case$((passes + failures))
+  mkdir -p "$dir/runtime" "$dir/config/rifftap-panel"
+  chmod 700 "$dir/runtime"
+  export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
+  conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
+  printf '[General]\nmix=9\nring=0\n' >"$conf"
+}
+
+# start NAME [OPTION...]: the panel in the background, its stderr in NAME.err; sets pid.
+start() {
+  local name=$1
+  shift
+  "$panel" "$@" >/dev/null 2>"$dir/$name.err" &
+  pid=$!
+  pids+=("$pid")
+}
+
+# ended_well PID: true when PID has exited with status 0 within 20 s,
+# else false with the reason in `reason`.
+ended_well() {
+  if ! wait_until exited "$1"; then
+    reason="still running"
+    return 1
+  fi
+  wait "$1"
+  local status=$?
+  reason="exit status $status"
+  [ "$status" = 0 ]
+}
+
+saved_position() { grep -q '^x=-\?[0-9]' "$conf" && grep -q '^y=-\?[0-9]' "$conf"; }
+saved_values() { grep -qx 'mix=9' "$conf" && grep -qx 'ring=0' "$conf" && saved_position; }
+
+start_tray
+
+new_case "close to the tray"
+start first
+first=$pid
+if ! wait_until icon_embedded; then
+  fail "the icon was not embedded in the tray"
+elif ! window=$(wait_until panel_window) || ! window_mapped; then
+  fail "the window was not shown"
+else
+  wmctrl -ic "$window"
+  if ! wait_until window_unmapped; then
+    fail "closing the window did not hide it"
+  elif exited "$pid"; then
+    fail "closing the window ended the panel"
+  elif ! wait_until saved_position; then
+    fail "hiding the window did not save its position: $(cat "$conf")"
+  elif [ "$(grep -c 'keeps running in the system tray' "$dir/first.err")" != 1 ]; then
+    fail "the first hide was not said once on stderr"
+  elif ! icon_embedded; then
+    fail "the icon went with the window"
+  else
+    xdotool mousemove "$icon_x" "$icon_y" click 1
+    if ! wait_until window_mapped; then
+      fail "a click on the icon did not show the window"
+    else
+      xdotool mousemove "$icon_x" "$icon_y" click 1
+      if ! wait_until window_unmapped; then
+        fail "a second click on the icon did not hide the window"
+      else
+        start second
+        second=$pid
+        if ! ended_well "$second"; then
+          fail "the second launch: $reason"
+        elif ! wait_until window_mapped; then
+          fail "a second launch did not show the hidden window"
+        else
+          wmctrl -ic "$window"
+          wait_until window_unmapped
+          xdotool mousemove "$icon_x" "$icon_y" click 3
+          # The menu opens under the pointer; its last item is Quit.
+          wait_until menu_open
+          xdotool key Up Return
+          if ! ended_well "$first"; then
+            fail "Quit from the icon's menu: $reason"
+          elif ! saved_values; then
+            fail "Quit did not keep the values: $(cat "$conf")"
+          elif [ "$(grep -c 'keeps running in the system tray' "$dir/first.err")" != 1 ]; then
+            fail "the hide was said more than once"
+          else
+            passes=$((passes + 1))
+          fi
+        fi
+      fi
+    fi
+  fi
+fi
+
+new_case "--hidden"
+start hidden --hidden
+window=none
+if ! wait_until icon_embedded; then
+  fail "the icon was not embedded in the tray"
+elif [ -n "$(mapped_windows)" ]; then
+  fail "a window was mapped: $(mapped_windows)"
+else
+  kill -TERM "$pid"
+  if ! ended_well "$pid"; then
+    fail "SIGTERM: $reason"
+  elif ! saved_values; then
+    fail "SIGTERM did not keep the values: $(cat "$conf")"
+  else
+    passes=$((passes + 1))
+  fi
+fi
+
+stop_tray
+
+new_case "no tray"
+start alone
+if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
+  fail "the window was not shown"
+else
+  wmctrl -ic "$window"
+  if ! ended_well "$pid"; then
+    fail "closing the window without a tray: $reason"
+  elif ! saved_values; then
+    fail "closing did not keep the values: $(cat "$conf")"
+  else
+    passes=$((passes + 1))
+  fi
+fi
+
+new_case "--hidden without a tray"
+start hidden_alone --hidden
+if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
+  fail "the window was not shown"
+elif ! grep -q 'no system tray' "$dir/hidden_alone.err"; then
+  fail "stderr does not say why the window shows"
+else
+  kill -TERM "$pid"
+  if ! ended_well "$pid"; then
+    fail "SIGTERM: $reason"
+  else
+    passes=$((passes + 1))
+  fi
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
