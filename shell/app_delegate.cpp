@@ -42,6 +42,8 @@ QString AppDelegate::help_text() {
                "<p>It looks for that name among the ALSA sequencer's MIDI destinations when it starts and "
                "then twice a second. While the device is missing, the controls are disabled; when it "
                "appears, the panel brings it to the slider's level and the checkbox's ring setting.</p>"
+               "<p>While its icon is in the system tray, closing the window only hides it: the panel keeps "
+               "the device set, also after the computer wakes from sleep. Quit ends it.</p>"
                "<p>The slider, the checkbox and the window position are saved when the window closes. "
                "Without the device, try the panel with <tt>rifftap-emulator</tt>.</p>")
         .arg(bundle_text("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped());
