@@ -6,9 +6,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QtTest>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QMainWindow>
 
 #include <optional>
 
@@ -26,9 +26,7 @@ private slots:
     void the_tooltip_follows_the_status_line_and_the_item_names_what_it_does();
 
 private:
-    QAction* item(PanelTray& tray, const char* name) {
-        return tray.menu().findChild<QAction*>(QLatin1String(name));
-    }
+    QAction* item(PanelTray& tray, const char* name) { return tray.menu().findChild<QAction*>(QLatin1String(name)); }
     // What the user sees when the menu opens.
     static void open_menu(PanelTray& tray) { emit tray.menu().aboutToShow(); }
 
