@@ -9,7 +9,7 @@
 namespace {
 
 // The installed desktop entry's name, which desktops match the entry by.
-constexpr const char* entry_name = "rifftap-panel.desktop";
+constexpr const char* entry_name = "io.github.rifftap.panel.desktop";
 
 // Entries are small; anything larger is not one of ours and is not read.
 constexpr qint64 largest_entry = qint64{64} * 1024;
@@ -59,7 +59,7 @@ QByteArray entry_text() {
         "Name=RiffTap Panel\n"
         "Comment=Keeps the RiffTap Pro MIDI device set, with the panel in the system tray\n"
         "Exec=rifftap-panel --hidden\n"
-        "Icon=rifftap-panel\n"
+        "Icon=io.github.rifftap.panel\n"
         "Terminal=false\n"
         "NoDisplay=true\n"
         "X-GNOME-Autostart-enabled=true\n");

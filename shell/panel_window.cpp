@@ -122,8 +122,8 @@ void fade_disabled_controls(QWidget* window) {
 // The icon theme's, or else the SVG built into the program (the same file
 // that is installed into the hicolor theme).
 QIcon panel_icon() {
-    return QIcon::fromTheme(QStringLiteral("rifftap-panel"),
-                            QIcon(platform::qt::resource_path(QStringLiteral("icons/rifftap-panel.svg"))));
+    return QIcon::fromTheme(QStringLiteral("io.github.rifftap.panel"),
+                            QIcon(platform::qt::resource_path(QStringLiteral("icons/io.github.rifftap.panel.svg"))));
 }
 
 }  // namespace

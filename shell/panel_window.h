@@ -12,7 +12,7 @@
 //   first letter not taken in its menu, or in the window for the menu bar;
 // - the host view's controls are drawn faded while disabled, so a panel
 //   waiting for its device does not look like a connected one;
-// - the window's icon is "rifftap-panel" from the icon theme, or the
+// - the window's icon is "io.github.rifftap.panel" from the icon theme, or the
 //   panel's own SVG file where the theme has none.
 // Main thread only.
 void finish_panel_window(QWidget* window);

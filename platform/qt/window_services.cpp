@@ -161,7 +161,7 @@ int application_main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rifftap-panel"));
     QCoreApplication::setOrganizationName(QString());
-    QGuiApplication::setDesktopFileName(QStringLiteral("rifftap-panel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rifftap.panel"));
 
     const qt::ClassRegistry& registry = qt::ClassRegistry::shared();
     const std::unique_ptr<qt::ApplicationDelegate> delegate = registry.make_application_delegate();
