@@ -15,26 +15,15 @@ void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination) {
     if (next == state_ && destination == destination_) return;
     state_ = next;
     destination_ = destination;
-    write_text(destination);
+    read_address(destination);
     changed_.fire(static_cast<int>(state_));
 }
 
-void DeviceStatus::write_text(MIDIEndpointRef destination) {
-    switch (state_) {
-        case State::none: text_[0] = '\0'; return;
-        case State::no_sequencer:
-            std::snprintf(text_, sizeof text_, "No MIDI sequencer: load the snd-seq module");
-            return;
-        case State::looking: std::snprintf(text_, sizeof text_, "Looking for %s\u2026", device_name); return;
-        case State::connected: break;
-    }
+void DeviceStatus::read_address(MIDIEndpointRef destination) {
+    address_[0] = '\0';
+    if (state_ != State::connected) return;
     StringRef address = nullptr;
     MIDIObjectGetStringProperty(destination, kMIDIPropertyAddress, &address);
-    const char* place = platform::string_utf8(address);
-    if (place[0] == '\0') {
-        std::snprintf(text_, sizeof text_, "Connected to %s", device_name);
-    } else {
-        std::snprintf(text_, sizeof text_, "Connected to %s (%.31s)", device_name, place);
-    }
+    std::snprintf(address_, sizeof address_, "%s", platform::string_utf8(address));
     platform::string_release(address);
 }

@@ -5,17 +5,18 @@
 #include "framework/callback.h"
 #include "platform/midi_services.h"
 
-// The one line that tells the panel's user what it is doing about the device:
-//   "Looking for Velmorant RiffTap Pro…"
-//   "Connected to Velmorant RiffTap Pro (20:0)"  (the address as the MIDI
-//                                                  system names it; without
-//                                                  the brackets when it has
-//                                                  no address to give)
-//   "No MIDI sequencer: load the snd-seq module"
-// UTF-8 text. `update` runs after every scan and fires `changed()` only when the
-// line changes, so a user interface shows it without polling. Main thread
-// only; allocates nothing except the address string, read only when a new
-// destination is held.
+// What the panel tells its user about the device, as data: what is
+// happening (the state) and where the device is (its address, as the MIDI
+// system names it, "20:0"). The words are the user interface's, in the user's
+// language:
+//   no sequencer  "No MIDI sequencer: load the snd-seq module"
+//   looking       "Looking for Velmorant RiffTap Pro…"
+//   connected     "Connected to Velmorant RiffTap Pro (20:0)", without the
+//                 brackets when the device has no address to give
+// `update` runs after every scan and fires `changed()` only when the state or
+// the held destination changes, so a user interface shows it without polling.
+// Main thread only; allocates nothing except the address string, read only
+// when a new destination is held.
 class DeviceStatus {
 public:
     enum class State {
@@ -25,9 +26,9 @@ public:
         connected,     // the device's destination is held
     };
 
-    // Room for the longest line with an address of up to 31 bytes; a longer
-    // address is cut short.
-    static constexpr std::size_t text_capacity = 96;
+    // Room for an address of up to 31 bytes and its NUL; a longer address is
+    // cut short.
+    static constexpr std::size_t address_capacity = 32;
 
     DeviceStatus() = default;
     DeviceStatus(const DeviceStatus&) = delete;
@@ -39,22 +40,23 @@ public:
     // After a scan: connected when `destination` is not 0; otherwise looking
     // when `client` reads online, and no sequencer when it reads offline or
     // cannot be read (a client of 0). On a change of state or of the held
-    // destination the text is rewritten and `changed()` fires with the new
-    // state as an int.
+    // destination the address is read again and `changed()` fires with the
+    // new state as an int.
     void update(MIDIClientRef client, MIDIEndpointRef destination);
 
     State state() const { return state_; }
-    // NUL-terminated; "" before the first update.
-    const char* text() const { return text_; }
+    // The held destination's address, UTF-8 and NUL-terminated; "" unless
+    // connected to a destination that has one.
+    const char* address() const { return address_; }
 
     // Fired after each change; its functor belongs to the status.
     Callback& changed() { return changed_; }
 
 private:
-    void write_text(MIDIEndpointRef destination);
+    void read_address(MIDIEndpointRef destination);
 
     Callback changed_;
     State state_ = State::none;
     MIDIEndpointRef destination_ = 0;
-    char text_[text_capacity] = {};
+    char address_[address_capacity] = {};
 };

@@ -1,5 +1,6 @@
 #include "shell/status_line.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QStatusBar>
 
 #include "device/main_dialog.h"
@@ -12,10 +13,29 @@ void StatusLabel::show_status(const QString& text) {
 StatusLine::StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE* stream)
     : status_(status), label_(label), stream_(stream) {}
 
+QString StatusLine::text_of(const DeviceStatus& status) {
+    const QString device = QString::fromLatin1(device_name);
+    switch (status.state()) {
+        case DeviceStatus::State::none: return {};
+        case DeviceStatus::State::no_sequencer:
+            return QCoreApplication::translate("StatusLine", "No MIDI sequencer: load the snd-seq module");
+        case DeviceStatus::State::looking:
+            //: %1 is the device's name, never translated.
+            return QCoreApplication::translate("StatusLine", "Looking for %1\u2026").arg(device);
+        case DeviceStatus::State::connected: break;
+    }
+    const QString address = QString::fromUtf8(status.address());
+    //: %1 is the device's name, never translated.
+    if (address.isEmpty()) return QCoreApplication::translate("StatusLine", "Connected to %1").arg(device);
+    //: %1 is the device's name, never translated; %2 its sequencer address, as "20:0".
+    return QCoreApplication::translate("StatusLine", "Connected to %1 (%2)").arg(device, address);
+}
+
 void StatusLine::invoke(int state) {
     static_cast<void>(state);
-    if (label_ != nullptr) label_->show_status(QString::fromUtf8(status_.text()));
-    std::fprintf(stream_, "%s\n", status_.text());
+    const QString text = text_of(status_);
+    if (label_ != nullptr) label_->show_status(text);
+    std::fprintf(stream_, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stream_);
 }
 

@@ -26,7 +26,8 @@ signals:
 };
 
 // Shows the device status in the window's status bar and writes the same
-// line to a stream (standard error), each time the status changes. It is
+// line to a stream (standard error), each time the status changes, in the
+// user's language (the device's name is never translated). It is
 // the functor of the dialog's `status.changed()`, so the dialog owns it and it
 // never outlives the status it reads. Main thread only; allocates only when
 // the status changes.
@@ -37,6 +38,10 @@ public:
     StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE* stream);
 
     void invoke(int state) override;
+
+    // The line for `status`: "Looking for Velmorant RiffTap Pro…" and the
+    // others of DeviceStatus, translated; empty before the first update.
+    static QString text_of(const DeviceStatus& status);
 
     // Gives `dialog` a status line in the status bar of the window that holds
     // `host`, writing to standard error; before the dialog opens, so the

@@ -14,16 +14,28 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* no_sequencer = "No MIDI sequencer: load the snd-seq module";
-constexpr const char* looking = "Looking for Velmorant RiffTap Pro\u2026";
+constexpr const char* no_sequencer = "no sequencer";
+constexpr const char* looking = "looking";
 
-// Records the status text each time `changed()` fires, and checks that the
-// state passed is the one the status holds.
+// What the status holds, as a line of this test's: the state, and the
+// address when connected.
+std::string describe(const DeviceStatus& status) {
+    switch (status.state()) {
+        case DeviceStatus::State::none: return "none";
+        case DeviceStatus::State::no_sequencer: return no_sequencer;
+        case DeviceStatus::State::looking: return looking;
+        case DeviceStatus::State::connected: break;
+    }
+    return status.address()[0] == '\0' ? "connected" : std::string("connected at ") + status.address();
+}
+
+// Records the status each time `changed()` fires, and checks that the state
+// passed is the one the status holds.
 struct StatusRecorder : Functor {
     explicit StatusRecorder(const DeviceStatus& watched, Lines& into) : status(watched), lines(into) {}
     void invoke(int state) override {
         EXPECT_EQ(state, static_cast<int>(status.state()));
-        lines.emplace_back(status.text());
+        lines.emplace_back(describe(status));
     }
     const DeviceStatus& status;
     Lines& lines;
@@ -62,7 +74,7 @@ TEST_F(DeviceStatusTest, EachChangeOfTheSystemOrTheDeviceIsToldOnceAndOnlyThen) 
     const MIDIEndpointRef device = memory::midi_add_destination(device_name);
     memory::midi_set_address(device, "20:0");
     ticks(3);
-    EXPECT_EQ(lines.back(), "Connected to Velmorant RiffTap Pro (20:0)");
+    EXPECT_EQ(lines.back(), "connected at 20:0");
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_TRUE(all_subviews(true));
 
@@ -73,13 +85,13 @@ TEST_F(DeviceStatusTest, EachChangeOfTheSystemOrTheDeviceIsToldOnceAndOnlyThen) 
     const MIDIEndpointRef replugged = memory::midi_add_destination(device_name);
     memory::midi_set_address(replugged, "24:0");
     ticks(1);
-    EXPECT_EQ(lines.back(), "Connected to Velmorant RiffTap Pro (24:0)");
+    EXPECT_EQ(lines.back(), "connected at 24:0");
 
     // The sequencer unloaded under a held device.
     memory::midi_set_system_present(false);
     ticks(2);
-    EXPECT_EQ(lines, Lines({no_sequencer, looking, "Connected to Velmorant RiffTap Pro (20:0)", looking,
-                            "Connected to Velmorant RiffTap Pro (24:0)", no_sequencer}));
+    EXPECT_EQ(lines, Lines({no_sequencer, looking, "connected at 20:0", looking,
+                            "connected at 24:0", no_sequencer}));
     EXPECT_TRUE(all_subviews(false));
 }
 
@@ -92,13 +104,13 @@ TEST_F(DeviceStatusTest, AClientThatCouldNotBeCreatedMeansNoSequencerUntilADesti
     // A held destination decides, whatever the client.
     memory::midi_add_destination(device_name);
     ticks(1);
-    EXPECT_EQ(lines, Lines({no_sequencer, "Connected to Velmorant RiffTap Pro"}));
+    EXPECT_EQ(lines, Lines({no_sequencer, "connected"}));
 }
 
 TEST_F(DeviceStatusTest, ADeviceWithoutAnAddressIsNamedAloneAndAReplugAtTheSameDestinationIsNotRetold) {
     const MIDIEndpointRef device = memory::midi_add_destination(device_name);
     open_watched();
-    EXPECT_EQ(lines, Lines({"Connected to Velmorant RiffTap Pro"}));
+    EXPECT_EQ(lines, Lines({"connected"}));
 
     // Listed but reading offline: resynchronised on every tick, the same
     // destination each time, so the line stays as it is.
@@ -109,11 +121,11 @@ TEST_F(DeviceStatusTest, ADeviceWithoutAnAddressIsNamedAloneAndAReplugAtTheSameD
     EXPECT_EQ(lines.size(), 1u);
 }
 
-TEST_F(DeviceStatusTest, AnAddressTooLongForTheLineIsCutShort) {
+TEST_F(DeviceStatusTest, AnAddressTooLongIsCutShort) {
     const MIDIEndpointRef device = memory::midi_add_destination(device_name);
     memory::midi_set_address(device, std::string(40, '7'));
     open_watched();
-    EXPECT_EQ(lines, Lines({"Connected to Velmorant RiffTap Pro (" + std::string(31, '7') + ")"}));
+    EXPECT_EQ(lines, Lines({"connected at " + std::string(31, '7')}));
 }
 
 }  // namespace
