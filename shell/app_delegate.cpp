@@ -11,6 +11,7 @@
 #include "shell/bundle_text.h"
 #include "shell/dialog_view.h"
 #include "shell/panel_window.h"
+#include "shell/translations.h"
 
 namespace {
 
@@ -31,9 +32,14 @@ void say(const QString& text) {
 }  // namespace
 
 QString AppDelegate::about_text() {
-    return QObject::tr("<b>%1</b><p>Version %2</p><p>The control panel of the %3.</p>")
+    //: %1 is the program's name, %2 its version, %3 the device's name (never
+    //: translated), %4 the homepage's address.
+    return QObject::tr(
+               "<b>%1</b><p>Version %2</p><p>The control panel of the %3.</p>"
+               "<p>Copyright \u00a9 2026 The RiffTap Panel developers.<br>Free software under the MIT "
+               "licence.</p><p><a href=\"%4\">%4</a></p>")
         .arg(bundle_text("CFBundleName").toHtmlEscaped(), bundle_text("CFBundleShortVersionString").toHtmlEscaped(),
-             QString::fromLatin1(device_name).toHtmlEscaped());
+             QString::fromLatin1(device_name).toHtmlEscaped(), QStringLiteral(RIFFTAP_HOMEPAGE));
 }
 
 QString AppDelegate::help_text() {
@@ -50,6 +56,7 @@ QString AppDelegate::help_text() {
 }
 
 bool AppDelegate::should_finish_launching() {
+    install_translations();
     instance_ = std::make_unique<SingleInstance>([this] { show_window(); });
     return instance_->role() != SingleInstance::Role::second;
 }

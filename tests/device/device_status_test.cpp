@@ -90,8 +90,7 @@ TEST_F(DeviceStatusTest, EachChangeOfTheSystemOrTheDeviceIsToldOnceAndOnlyThen) 
     // The sequencer unloaded under a held device.
     memory::midi_set_system_present(false);
     ticks(2);
-    EXPECT_EQ(lines, Lines({no_sequencer, looking, "connected at 20:0", looking,
-                            "connected at 24:0", no_sequencer}));
+    EXPECT_EQ(lines, Lines({no_sequencer, looking, "connected at 20:0", looking, "connected at 24:0", no_sequencer}));
     EXPECT_TRUE(all_subviews(false));
 }
 

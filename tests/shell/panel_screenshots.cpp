@@ -1,8 +1,9 @@
-// panel_screenshots FOLDER
-// Renders the panel's window as the shell builds it, with the device on the
-// in-memory MIDI system, into FOLDER/panel-waiting.png (no device yet) and
-// FOLDER/panel-connected.png (the device found at "128:0", where the
-// sequencer puts the first program's client, as it does rifftap-emulator's).
+// panel_screenshots FOLDER [SUFFIX]
+// Renders the panel's window as the shell builds it, in the user's language,
+// with the device on the in-memory MIDI system, into
+// FOLDER/panel-waitingSUFFIX.png (no device yet) and
+// FOLDER/panel-connectedSUFFIX.png (the device found at "129:0", where the
+// sequencer puts rifftap-emulator's client when the panel's came first).
 // For the README; not a test. Runs on any Qt platform: on X11 with a window
 // manager the pictures are taken from the screen, the window's decorations
 // included; elsewhere (offscreen) the window draws itself without them. Its
@@ -29,6 +30,7 @@
 #include "shell/native_view.h"
 #include "shell/panel_classes.h"
 #include "shell/panel_window.h"
+#include "shell/translations.h"
 
 namespace {
 
@@ -52,10 +54,12 @@ bool save_picture(QWidget& window, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: panel_screenshots FOLDER\n";
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: panel_screenshots FOLDER [SUFFIX]\n";
         return 2;
     }
+    install_translations();
+    const QString suffix = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -75,13 +79,12 @@ int main(int argc, char** argv) {
     }
     finish_panel_window(window.get());
     window->show();
-    bool saved = save_picture(*window, folder.filePath(QStringLiteral("panel-waiting.png")));
+    bool saved = save_picture(*window, folder.filePath(QStringLiteral("panel-waiting%1.png").arg(suffix)));
 
     auto* host = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window.get())->centralWidget());
     auto& dialog = static_cast<MainDialog&>(*host->dialog());
-    memory::midi_set_address(memory::midi_add_destination(device_name), "128:0");
-    QMetaObject::invokeMethod(host, "timer_thunk", Qt::DirectConnection,
-                              Q_ARG(QObject*, platform::qt::timer(dialog.poll_timer.timer)));
-    saved = save_picture(*window, folder.filePath(QStringLiteral("panel-connected.png"))) && saved;
+    memory::midi_set_address(memory::midi_add_destination(device_name), "129:0");
+    host->timer_thunk(dialog.poll_timer.timer);
+    saved = save_picture(*window, folder.filePath(QStringLiteral("panel-connected%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;
 }

@@ -5,6 +5,9 @@
 #   tidy      clang-tidy (.clang-tidy) finds nothing in the project's sources
 #             (cached_clang_tidy.py remembers the units it found clean)
 #   cppcheck  cppcheck finds nothing
+#   translations  lupdate over the sources leaves every shipped catalogue
+#             (translations/*.ts) complete: no new, unfinished or vanished
+#             text, and no internal key (the interface file's notr strings)
 # BUILD_DIR is a built tree with compile_commands.json (tidy and cppcheck
 # read it; tidy also needs the moc files the build generates).
 # Findings are fixed, or suppressed at their line with the reason.
@@ -47,8 +50,40 @@ case $check in
       --error-exitcode=1 --quiet -j "$jobs" \
       --template='{file}:{line}: {severity}({id}): {message}'
     ;;
+  translations)
+    # Qt 6's, which Debian keeps off the PATH (qt6-l10n-tools).
+    lupdate=/usr/lib/qt6/bin/lupdate
+    [ -x "$lupdate" ] || { echo "$lupdate is missing; scripts/packages.txt lists its package" >&2; exit 1; }
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cd "$source_dir"
+    failed=0
+    for catalogue in translations/*.ts; do
+      cp "$catalogue" "$work/"
+      copy=$work/${catalogue##*/}
+      # What the same command as a translator's update finds.
+      "$lupdate" -silent -no-obsolete -locations none shell platform/qt resources/rifftap-panel.ui -ts "$copy"
+      if ! cmp -s "$catalogue" "$copy"; then
+        echo "$catalogue is not what lupdate makes of the sources (new, changed or vanished texts):"
+        diff "$catalogue" "$copy" || true
+        failed=1
+      fi
+      if grep -n 'type="unfinished"\|<translation/>\|<translation></translation>' "$copy"; then
+        echo "$catalogue has texts without a finished translation (above)"
+        failed=1
+      fi
+      for key in name about hide quit help; do
+        if grep -n "<source>$key</source>" "$copy"; then
+          echo "$catalogue holds the internal key \"$key\": mark it notr=\"true\" in the interface file"
+          failed=1
+        fi
+      done
+    done
+    [ "$failed" = 0 ] && echo "every catalogue is complete"
+    exit "$failed"
+    ;;
   *)
-    echo "usage: $0 format|tidy|cppcheck SOURCE_DIR [BUILD_DIR]" >&2
+    echo "usage: $0 format|tidy|cppcheck|translations SOURCE_DIR [BUILD_DIR]" >&2
     exit 2
     ;;
 esac

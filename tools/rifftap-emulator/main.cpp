@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
     snd_seq_t* seq = nullptr;
     const int opened = snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK);
     if (opened < 0) {
-        std::fprintf(stderr, "rifftap-emulator: no ALSA sequencer (/dev/snd/seq): %s\n", snd_strerror(opened));
+        std::fprintf(stderr, "rifftap-emulator: no ALSA sequencer (/dev/snd/seq): %s; load the snd-seq module\n",
+                     snd_strerror(opened));
         return 1;
     }
     // Everything is in place before the port appears: a sender that finds it

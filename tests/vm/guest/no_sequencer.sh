@@ -5,4 +5,4 @@ if rifftap-emulator 2>/tmp/emulator.err; then
   echo "rifftap-emulator ran without a sequencer"
   exit 1
 fi
-grep -q 'no ALSA sequencer' /tmp/emulator.err || { cat /tmp/emulator.err; exit 1; }
+grep -q 'no ALSA sequencer.*load the snd-seq module' /tmp/emulator.err || { cat /tmp/emulator.err; exit 1; }

@@ -1,0 +1,11 @@
+#pragma once
+
+// The panel's texts and Qt's own (its dialogs' buttons) in the user's
+// language: the first of the user's languages (LANGUAGE, then LC_ALL,
+// LC_MESSAGES and LANG, as QLocale reads them) for which the panel has a
+// catalogue. The panel's catalogues are built into the program; Qt's are
+// read from Qt's translations folder (Debian's qt6-translations-l10n), and
+// without them Qt's texts stay English. English needs no catalogue. The
+// device's name is never in a catalogue. Main thread, once the application
+// object exists; nothing happens on a second call.
+void install_translations();

@@ -1,0 +1,171 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>AutoMenuTitles</name>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Hide %1</source>
+        <translation>%1 ausblenden</translation>
+    </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>%1 beenden</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>%1-Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>PanelTray</name>
+    <message>
+        <source>Start at Login</source>
+        <translation>Bei der Anmeldung starten</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Hide Window</source>
+        <translation>Fenster ausblenden</translation>
+    </message>
+    <message>
+        <source>Show Window</source>
+        <translation>Fenster anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>PanelWindow</name>
+    <message>
+        <source>&amp;Mix level: 0</source>
+        <translation>&amp;Mischpegel: 0</translation>
+    </message>
+    <message>
+        <source>The device&apos;s mix level, 0 to 32</source>
+        <translation>Der Mischpegel des Geräts, 0 bis 32</translation>
+    </message>
+    <message>
+        <source>Mix level</source>
+        <translation>Mischpegel</translation>
+    </message>
+    <message>
+        <source>Rin&amp;g</source>
+        <translation>Rin&amp;g</translation>
+    </message>
+    <message>
+        <source>The device&apos;s ring setting</source>
+        <translation>Die Ring-Einstellung des Geräts</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>Ring</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;The control panel of the %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+        <extracomment>%1 is the program&apos;s name, %2 its version, %3 the device&apos;s name (never translated), %4 the homepage&apos;s address.</extracomment>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Das Bedienfeld für das Gerät %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Freie Software unter der MIT-Lizenz.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While its icon is in the system tray, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Quit ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 stellt den Mischpegel und den Ring eines MIDI-Geräts namens &lt;b&gt;%2&lt;/b&gt; ein.&lt;/p&gt;&lt;p&gt;Es sucht diesen Namen unter den MIDI-Zielen des ALSA-Sequencers, wenn es startet, und danach zweimal pro Sekunde. Solange das Gerät fehlt, sind die Bedienelemente gesperrt; sobald es erscheint, bringt es das Gerät auf den Pegel des Schiebereglers und die Ring-Einstellung des Kästchens.&lt;/p&gt;&lt;p&gt;Solange sein Symbol in der Systemablage ist, blendet das Schließen das Fenster nur aus: das Programm hält das Gerät weiter eingestellt, auch nachdem der Rechner aus dem Ruhezustand erwacht. „Beenden“ beendet es.&lt;/p&gt;&lt;p&gt;Schieberegler, Kästchen und Fensterposition werden gespeichert, wenn das Fenster schließt. Ohne das Gerät probieren Sie das Programm mit &lt;tt&gt;rifftap-emulator&lt;/tt&gt; aus.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>no system tray to wait in: showing the window</source>
+        <translation>keine Systemablage zum Warten: das Fenster wird angezeigt</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>%1-Hilfe</translation>
+    </message>
+    <message>
+        <source>%1 keeps running in the system tray and keeps the device set; Quit from the icon&apos;s menu ends it</source>
+        <translation>%1 läuft in der Systemablage weiter und hält das Gerät eingestellt; „Beenden“ im Menü des Symbols beendet es</translation>
+    </message>
+    <message>
+        <source>no home folder for the autostart entry</source>
+        <translation>kein persönlicher Ordner für den Autostart-Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 is not a file; leaving it alone</source>
+        <translation>%1 ist keine Datei und bleibt, wie es ist</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder; leaving it alone</source>
+        <translation>%1 ist ein Ordner und bleibt, wie er ist</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>%1 kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: starts at login, with its window hidden (%2)
+</source>
+        <translation>%1: startet bei der Anmeldung, mit ausgeblendetem Fenster (%2)
+</translation>
+    </message>
+    <message>
+        <source>%1: does not start at login
+</source>
+        <translation>%1: startet nicht bei der Anmeldung
+</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray only.</source>
+        <translation>Startet mit ausgeblendetem Fenster, nur in der Systemablage.</translation>
+    </message>
+    <message>
+        <source>Starts the panel at login with its window hidden (on), or no longer (off), and exits.</source>
+        <translation>Startet das Programm bei der Anmeldung mit ausgeblendetem Fenster (on) oder nicht mehr (off) und endet.</translation>
+    </message>
+    <message>
+        <source>--autostart takes on or off, not &apos;%1&apos;</source>
+        <translation>--autostart nimmt on oder off, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>&amp;Mix level: %1</source>
+        <translation>&amp;Mischpegel: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>No MIDI sequencer: load the snd-seq module</source>
+        <translation>Kein MIDI-Sequencer: Laden Sie das Modul snd-seq</translation>
+    </message>
+    <message>
+        <source>Looking for %1…</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>Suche nach %1…</translation>
+    </message>
+    <message>
+        <source>Connected to %1</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>Verbunden mit %1</translation>
+    </message>
+    <message>
+        <source>Connected to %1 (%2)</source>
+        <extracomment>%1 is the device&apos;s name, never translated; %2 its sequencer address, as &quot;20:0&quot;.</extracomment>
+        <translation>Verbunden mit %1 (%2)</translation>
+    </message>
+</context>
+</TS>

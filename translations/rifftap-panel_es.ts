@@ -1,0 +1,171 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>AutoMenuTitles</name>
+    <message>
+        <source>About %1</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Hide %1</source>
+        <translation>Ocultar %1</translation>
+    </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Salir de %1</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>Ayuda de %1</translation>
+    </message>
+</context>
+<context>
+    <name>PanelTray</name>
+    <message>
+        <source>Start at Login</source>
+        <translation>Iniciar al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Hide Window</source>
+        <translation>Ocultar la ventana</translation>
+    </message>
+    <message>
+        <source>Show Window</source>
+        <translation>Mostrar la ventana</translation>
+    </message>
+</context>
+<context>
+    <name>PanelWindow</name>
+    <message>
+        <source>&amp;Mix level: 0</source>
+        <translation>Nivel de &amp;mezcla: 0</translation>
+    </message>
+    <message>
+        <source>The device&apos;s mix level, 0 to 32</source>
+        <translation>El nivel de mezcla del dispositivo, de 0 a 32</translation>
+    </message>
+    <message>
+        <source>Mix level</source>
+        <translation>Nivel de mezcla</translation>
+    </message>
+    <message>
+        <source>Rin&amp;g</source>
+        <translation>Rin&amp;g</translation>
+    </message>
+    <message>
+        <source>The device&apos;s ring setting</source>
+        <translation>El ajuste Ring del dispositivo</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>Ring</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;The control panel of the %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+        <extracomment>%1 is the program&apos;s name, %2 its version, %3 the device&apos;s name (never translated), %4 the homepage&apos;s address.</extracomment>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Versión %2&lt;/p&gt;&lt;p&gt;El panel de control del %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Software libre bajo la licencia MIT.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While its icon is in the system tray, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Quit ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 ajusta el nivel de mezcla y el Ring de un dispositivo MIDI llamado &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;Busca ese nombre entre los destinos MIDI del secuenciador ALSA al iniciarse y después dos veces por segundo. Mientras falta el dispositivo, los controles están desactivados; cuando aparece, el panel lo lleva al nivel del control deslizante y al ajuste Ring de la casilla.&lt;/p&gt;&lt;p&gt;Mientras su icono está en la bandeja del sistema, cerrar la ventana solo la oculta: el panel mantiene el dispositivo ajustado, también cuando el ordenador sale de la suspensión. «Salir» lo cierra.&lt;/p&gt;&lt;p&gt;El control deslizante, la casilla y la posición de la ventana se guardan al cerrarse la ventana. Sin el dispositivo, pruebe el panel con &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>no system tray to wait in: showing the window</source>
+        <translation>no hay bandeja del sistema donde esperar: se muestra la ventana</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>Ayuda de %1</translation>
+    </message>
+    <message>
+        <source>%1 keeps running in the system tray and keeps the device set; Quit from the icon&apos;s menu ends it</source>
+        <translation>%1 sigue en la bandeja del sistema y mantiene el dispositivo ajustado; «Salir» en el menú del icono lo cierra</translation>
+    </message>
+    <message>
+        <source>no home folder for the autostart entry</source>
+        <translation>no hay carpeta personal para la entrada de inicio automático</translation>
+    </message>
+    <message>
+        <source>%1 is not a file; leaving it alone</source>
+        <translation>%1 no es un archivo; se deja como está</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>no se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder; leaving it alone</source>
+        <translation>%1 es una carpeta; se deja como está</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>no se puede eliminar %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: starts at login, with its window hidden (%2)
+</source>
+        <translation>%1: se inicia al iniciar sesión, con la ventana oculta (%2)
+</translation>
+    </message>
+    <message>
+        <source>%1: does not start at login
+</source>
+        <translation>%1: no se inicia al iniciar sesión
+</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray only.</source>
+        <translation>Se inicia con la ventana oculta, solo en la bandeja del sistema.</translation>
+    </message>
+    <message>
+        <source>Starts the panel at login with its window hidden (on), or no longer (off), and exits.</source>
+        <translation>Inicia el panel al iniciar sesión con la ventana oculta (on), o ya no (off), y sale.</translation>
+    </message>
+    <message>
+        <source>--autostart takes on or off, not &apos;%1&apos;</source>
+        <translation>--autostart admite on u off, no «%1»</translation>
+    </message>
+    <message>
+        <source>&amp;Mix level: %1</source>
+        <translation>Nivel de &amp;mezcla: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>No MIDI sequencer: load the snd-seq module</source>
+        <translation>No hay secuenciador MIDI: cargue el módulo snd-seq</translation>
+    </message>
+    <message>
+        <source>Looking for %1…</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>Buscando %1…</translation>
+    </message>
+    <message>
+        <source>Connected to %1</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>Conectado a %1</translation>
+    </message>
+    <message>
+        <source>Connected to %1 (%2)</source>
+        <extracomment>%1 is the device&apos;s name, never translated; %2 its sequencer address, as &quot;20:0&quot;.</extracomment>
+        <translation>Conectado a %1 (%2)</translation>
+    </message>
+</context>
+</TS>

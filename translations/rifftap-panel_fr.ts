@@ -1,0 +1,171 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AutoMenuTitles</name>
+    <message>
+        <source>About %1</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>Hide %1</source>
+        <translation>Masquer %1</translation>
+    </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Quitter %1</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>Aide de %1</translation>
+    </message>
+</context>
+<context>
+    <name>PanelTray</name>
+    <message>
+        <source>Start at Login</source>
+        <translation>Démarrer à la connexion</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Hide Window</source>
+        <translation>Masquer la fenêtre</translation>
+    </message>
+    <message>
+        <source>Show Window</source>
+        <translation>Afficher la fenêtre</translation>
+    </message>
+</context>
+<context>
+    <name>PanelWindow</name>
+    <message>
+        <source>&amp;Mix level: 0</source>
+        <translation>Niveau de &amp;mixage : 0</translation>
+    </message>
+    <message>
+        <source>The device&apos;s mix level, 0 to 32</source>
+        <translation>Le niveau de mixage de l&apos;appareil, de 0 à 32</translation>
+    </message>
+    <message>
+        <source>Mix level</source>
+        <translation>Niveau de mixage</translation>
+    </message>
+    <message>
+        <source>Rin&amp;g</source>
+        <translation>Rin&amp;g</translation>
+    </message>
+    <message>
+        <source>The device&apos;s ring setting</source>
+        <translation>Le réglage Ring de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>Ring</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;The control panel of the %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+        <extracomment>%1 is the program&apos;s name, %2 its version, %3 the device&apos;s name (never translated), %4 the homepage&apos;s address.</extracomment>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Le panneau de commande du %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Logiciel libre sous licence MIT.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While its icon is in the system tray, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Quit ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 règle le niveau de mixage et le Ring d&apos;un appareil MIDI nommé &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;Il cherche ce nom parmi les destinations MIDI du séquenceur ALSA au démarrage, puis deux fois par seconde. Tant que l&apos;appareil est absent, les commandes sont désactivées ; dès qu&apos;il apparaît, le panneau l&apos;amène au niveau du curseur et au réglage Ring de la case.&lt;/p&gt;&lt;p&gt;Tant que son icône est dans la zone de notification, fermer la fenêtre ne fait que la masquer : le panneau garde l&apos;appareil réglé, même après la sortie de veille de l&apos;ordinateur. « Quitter » l&apos;arrête.&lt;/p&gt;&lt;p&gt;Le curseur, la case et la position de la fenêtre sont enregistrés à la fermeture de la fenêtre. Sans l&apos;appareil, essayez le panneau avec &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>no system tray to wait in: showing the window</source>
+        <translation>aucune zone de notification où attendre : la fenêtre s&apos;affiche</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>%1 Help</source>
+        <translation>Aide de %1</translation>
+    </message>
+    <message>
+        <source>%1 keeps running in the system tray and keeps the device set; Quit from the icon&apos;s menu ends it</source>
+        <translation>%1 continue dans la zone de notification et garde l&apos;appareil réglé ; « Quitter » dans le menu de l&apos;icône l&apos;arrête</translation>
+    </message>
+    <message>
+        <source>no home folder for the autostart entry</source>
+        <translation>aucun dossier personnel pour l&apos;entrée de démarrage automatique</translation>
+    </message>
+    <message>
+        <source>%1 is not a file; leaving it alone</source>
+        <translation>%1 n&apos;est pas un fichier ; il reste tel quel</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder; leaving it alone</source>
+        <translation>%1 est un dossier ; il reste tel quel</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>impossible de supprimer %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: starts at login, with its window hidden (%2)
+</source>
+        <translation>%1 : démarre à la connexion, fenêtre masquée (%2)
+</translation>
+    </message>
+    <message>
+        <source>%1: does not start at login
+</source>
+        <translation>%1 : ne démarre pas à la connexion
+</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray only.</source>
+        <translation>Démarre avec la fenêtre masquée, dans la zone de notification seulement.</translation>
+    </message>
+    <message>
+        <source>Starts the panel at login with its window hidden (on), or no longer (off), and exits.</source>
+        <translation>Démarre le panneau à la connexion, fenêtre masquée (on), ou plus du tout (off), puis quitte.</translation>
+    </message>
+    <message>
+        <source>--autostart takes on or off, not &apos;%1&apos;</source>
+        <translation>--autostart prend on ou off, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>&amp;Mix level: %1</source>
+        <translation>Niveau de &amp;mixage : %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>No MIDI sequencer: load the snd-seq module</source>
+        <translation>Aucun séquenceur MIDI : chargez le module snd-seq</translation>
+    </message>
+    <message>
+        <source>Looking for %1…</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>Recherche de %1…</translation>
+    </message>
+    <message>
+        <source>Connected to %1</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>Connecté à %1</translation>
+    </message>
+    <message>
+        <source>Connected to %1 (%2)</source>
+        <extracomment>%1 is the device&apos;s name, never translated; %2 its sequencer address, as &quot;20:0&quot;.</extracomment>
+        <translation>Connecté à %1 (%2)</translation>
+    </message>
+</context>
+</TS>
