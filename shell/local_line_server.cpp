@@ -164,9 +164,8 @@ void LocalLineServer::read_from(Connection* connection) {
     // A fresh socket's buffer takes a short answer whole; a client that went
     // away gets nothing, and SIGPIPE is not raised.
     if (!answer.isEmpty()) {
-        [[maybe_unused]] const ssize_t sent = ::send(connection->fd, answer.constData(),
-                                                     static_cast<std::size_t>(answer.size()),
-                                                     MSG_DONTWAIT | MSG_NOSIGNAL);
+        [[maybe_unused]] const ssize_t sent = ::send(
+            connection->fd, answer.constData(), static_cast<std::size_t>(answer.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
     }
     close_connection(connection);
 }

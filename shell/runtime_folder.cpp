@@ -56,7 +56,8 @@ QString RuntimeFolder::refusal(const QString& folder, bool make) {
         return QStringLiteral("cannot be made: %1").arg(qt_error_string(errno));
     }
     struct stat info = {};
-    if (::lstat(native.constData(), &info) != 0) return QStringLiteral("cannot be used: %1").arg(qt_error_string(errno));
+    if (::lstat(native.constData(), &info) != 0)
+        return QStringLiteral("cannot be used: %1").arg(qt_error_string(errno));
     // The session's own folder may be reached through a link; a folder this
     // panel makes in a shared place may not.
     if (!make && S_ISLNK(info.st_mode) && ::stat(native.constData(), &info) != 0) {
@@ -93,7 +94,8 @@ RuntimeFolder::Found RuntimeFolder::find() {
             QDir().mkpath(beside);
             choices << private_folder;
         } else {
-            const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(private_folder), QCryptographicHash::Sha256);
+            const QByteArray hash =
+                QCryptographicHash::hash(QFile::encodeName(private_folder), QCryptographicHash::Sha256);
             choices << QStringLiteral("%1/rifftap-panel-%2-%3")
                            .arg(temporary)
                            .arg(::geteuid())

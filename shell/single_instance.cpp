@@ -27,7 +27,9 @@ void say(const QString& text) {
     std::fflush(stderr);
 }
 
-QString socket_in(const QString& folder) { return folder + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name); }
+QString socket_in(const QString& folder) {
+    return folder + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name);
+}
 
 // Asks the panel `running` reached to come to the front, and says how it went.
 void ask_to_raise(LocalLineClient& running) {
@@ -82,8 +84,8 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             if (!locked || ::lstat(native.constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
                 ::unlink(native.constData()) != 0) {
                 say(QStringLiteral("nothing answers on %1, and it is not removed %2; running without it")
-                        .arg(path, locked ? QStringLiteral("(it is not a socket)")
-                                          : QStringLiteral("without the lock")));
+                        .arg(path,
+                             locked ? QStringLiteral("(it is not a socket)") : QStringLiteral("without the lock")));
                 return Role::alone;
             }
             break;

@@ -187,10 +187,9 @@ void PreferencesTest::settings_text_reads_what_qsettings_reads_data() {
         << QByteArray("[General]\nx=1\noops\ny=2\n") << QByteArray("[General]\nx=1\ny=2\n") << 3;
     QTest::newRow("an unclosed section") << QByteArray("[General\nx=1\n") << QByteArray("[General]\nx=1\n") << 1;
     QTest::newRow("an empty key") << QByteArray("\n=5\nx=1\n") << QByteArray("[General]\nx=1\n") << 2;
-    QTest::newRow("CR line ends") << QByteArray("[General]\rx=1\r\ry=2\r") << QByteArray("[General]\nx=1\ny=2\n")
-                                  << 0;
-    QTest::newRow("mixed line ends") << QByteArray("[General]\r\nx=1\ry=2\nz=3") << QByteArray("[General]\nx=1\ny=2\nz=3\n")
-                                     << 0;
+    QTest::newRow("CR line ends") << QByteArray("[General]\rx=1\r\ry=2\r") << QByteArray("[General]\nx=1\ny=2\n") << 0;
+    QTest::newRow("mixed line ends") << QByteArray("[General]\r\nx=1\ry=2\nz=3")
+                                     << QByteArray("[General]\nx=1\ny=2\nz=3\n") << 0;
     QTest::newRow("damage counted across line ends")
         << QByteArray("x=1\r\n\roops\n") << QByteArray("[General]\nx=1\n") << 3;
 }
@@ -381,8 +380,8 @@ void PreferencesTest::odd_files_lose_nothing_data() {
                                << QStringLiteral("larger than 64 KiB");
     QTest::newRow("a file as large as it can be")
         << Place::file << full << three << Outcome::replaced_after_bad << QStringLiteral("dropped 1 settings");
-    QTest::newRow("CR line ends") << Place::file << QByteArray("[General]\rx=3\rmix=12\r") << three
-                                  << Outcome::replaced << QString();
+    QTest::newRow("CR line ends") << Place::file << QByteArray("[General]\rx=3\rmix=12\r") << three << Outcome::replaced
+                                  << QString();
     QTest::newRow("link to a good file") << Place::link_to_file << good << three << Outcome::replaced << QString();
     QTest::newRow("link to a damaged file")
         << Place::link_to_file << damaged << three << Outcome::replaced_after_bad << QStringLiteral("line 3");
