@@ -37,7 +37,7 @@ LocalLineClient::Reach LocalLineClient::connect_to(const QString& path, int wait
     // A blocking connect to a Unix socket waits this long for room in the
     // listener's queue, then fails with EAGAIN: a live server, merely busy.
     const int wait = wait_ms > 0 ? wait_ms : 1;  // 0 would wait for ever
-    const timeval timeout = {wait / 1000, (wait % 1000) * 1000};
+    const timeval timeout = {wait / 1000, static_cast<suseconds_t>(wait % 1000) * 1000};
     ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return Reach::connected;
     const int error = errno;
