@@ -81,14 +81,19 @@ QString LocalLineServer::listen(const QString& path, bool* in_use) {
     fd_ = fd;
     device_ = info.st_dev;
     inode_ = info.st_ino;
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &LocalLineServer::accept_all);
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &LocalLineServer::accept_all);
     return {};
 }
 
 void LocalLineServer::stop_listening() {
     resume_.stop();
-    notifier_.reset();
+    if (notifier_ != nullptr) {
+        // Deleted later: this may run from the notifier's own signal.
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
     if (fd_ < 0) return;
     const QByteArray native = QFile::encodeName(path_);
     struct stat info = {};
