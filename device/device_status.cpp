@@ -5,14 +5,15 @@
 
 #include "device/main_dialog.h"
 
-void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination) {
-    State next = State::connected;
+void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination, bool refused) {
+    State next = refused ? State::refusing : State::connected;
     if (destination == 0) {
         std::int32_t offline = 1;  // a failed read (no client) counts as no MIDI system
         MIDIObjectGetIntegerProperty(client, kMIDIPropertyOffline, &offline);
         next = offline == 0 ? State::looking : State::no_sequencer;
     }
-    if (next == state_ && destination == destination_) return;
+    // Each retry of a refusing device may hold a new destination: the line stays.
+    if (next == state_ && (destination == destination_ || next == State::refusing)) return;
     state_ = next;
     destination_ = destination;
     write_text(destination);
@@ -26,6 +27,7 @@ void DeviceStatus::write_text(MIDIEndpointRef destination) {
             std::snprintf(text_, sizeof text_, "No MIDI sequencer: load the snd-seq module");
             return;
         case State::looking: std::snprintf(text_, sizeof text_, "Looking for %s\u2026", device_name); return;
+        case State::refusing: std::snprintf(text_, sizeof text_, "%s does not accept messages", device_name); return;
         case State::connected: break;
     }
     StringRef address = nullptr;

@@ -12,6 +12,8 @@
 //                                                  the brackets when it has
 //                                                  no address to give)
 //   "No MIDI sequencer: load the snd-seq module"
+//   "Velmorant RiffTap Pro does not accept messages"  (its resynchronisation
+//                                                       was refused)
 // UTF-8 text. `update` runs after every scan and fires `changed()` only when the
 // line changes, so a user interface shows it without polling. Main thread
 // only; allocates nothing except the address string, read only when a new
@@ -23,6 +25,7 @@ public:
         no_sequencer,  // the MIDI system is missing: nothing can be found
         looking,       // the MIDI system is there, the device is not
         connected,     // the device's destination is held
+        refusing,      // held, but the MIDI system refused its resynchronisation
     };
 
     // Room for the longest line with an address of up to 31 bytes; a longer
@@ -36,12 +39,12 @@ public:
     DeviceStatus& operator=(DeviceStatus&&) = delete;
     ~DeviceStatus() = default;
 
-    // After a scan: connected when `destination` is not 0; otherwise looking
-    // when `client` reads online, and no sequencer when it reads offline or
-    // cannot be read (a client of 0). On a change of state or of the held
-    // destination the text is rewritten and `changed()` fires with the new
-    // state as an int.
-    void update(MIDIClientRef client, MIDIEndpointRef destination);
+    // After a scan: connected when `destination` is not 0 (refusing when
+    // `refused`); otherwise looking when `client` reads online, and no
+    // sequencer when it reads offline or cannot be read (a client of 0). On a
+    // change of state, or of the held destination while connected, the text
+    // is rewritten and `changed()` fires with the new state as an int.
+    void update(MIDIClientRef client, MIDIEndpointRef destination, bool refused = false);
 
     State state() const { return state_; }
     // NUL-terminated; "" before the first update.

@@ -71,7 +71,7 @@ private:
     int fd_ = -1;
     dev_t device_ = 0;  // the socket file this server made
     ino_t inode_ = 0;
-    QSocketNotifier* notifier_ = nullptr;  // a child of the server, while it listens
+    QSocketNotifier* notifier_ = nullptr;                  // a child of the server, while it listens
     std::deque<std::unique_ptr<Connection>> connections_;  // oldest first
     QTimer deadline_;
     QTimer resume_;

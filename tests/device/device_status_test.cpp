@@ -83,6 +83,38 @@ TEST_F(DeviceStatusTest, EachChangeOfTheSystemOrTheDeviceIsToldOnceAndOnlyThen) 
     EXPECT_TRUE(all_subviews(false));
 }
 
+// A receiver whose queue stays full: the MIDI system refuses every send and
+// marks the destination offline, and a new count lists it again online.
+TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOftenAndToldOnce) {
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    memory::midi_set_address(device, "20:0");
+    memory::midi_refuse_sends(device, true);
+    MainDialog& panel = open_watched();
+    EXPECT_EQ(panel.status.state(), DeviceStatus::State::refusing);
+    EXPECT_EQ(lines, Lines({"Velmorant RiffTap Pro does not accept messages"}));
+
+    // At open, then after 1, 3 and 7 ticks let pass; then every 8 ticks.
+    const int counts_before = memory::midi_counters().destination_counts;
+    std::vector<int> tries;
+    for (int tick = 1; tick <= 24; ++tick) {
+        const int counts = memory::midi_counters().destination_counts;
+        ticks(1);
+        if (memory::midi_counters().destination_counts != counts) tries.push_back(tick);
+    }
+    EXPECT_EQ(tries, std::vector<int>({2, 6, 14, 22}));
+    EXPECT_EQ(memory::midi_counters().destination_counts, counts_before + 4);
+    EXPECT_EQ(memory::midi_sent().size(), 5u * 33u);  // each try a full resynchronisation
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(all_subviews(true));  // held: the user may still change a value
+
+    // It takes messages again: in step at the next try, and told so.
+    memory::midi_refuse_sends(device, false);
+    ticks(8);
+    EXPECT_EQ(lines.back(), "Connected to Velmorant RiffTap Pro (20:0)");
+    EXPECT_EQ(panel.refusals, 0);
+    EXPECT_TRUE(memory::midi_sent().back().delivered);
+}
+
 TEST_F(DeviceStatusTest, AClientThatCouldNotBeCreatedMeansNoSequencerUntilADestinationIsListed) {
     memory::midi_fail_client_create(true);
     MainDialog& panel = open_watched();
