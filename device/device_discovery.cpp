@@ -6,9 +6,9 @@
 
 namespace {
 
-// The backoff's longest wait, 2^3 - 1 = 7 ticks: a receiver that starts
-// taking messages again is in step within 4 s.
-constexpr int max_refusals = 3;
+// The backoff's longest wait, 2^(4 - 1) - 1 = 7 ticks: a receiver that
+// starts taking messages again is in step within 4 s.
+constexpr int max_refusals = 4;
 
 bool reads_online(MIDIEndpointRef destination) {
     std::int32_t offline = 1;  // a failed read counts as offline
@@ -39,7 +39,9 @@ void MainDialog::find_device() {
         refused = online_before && !reads_online(link.destination);
     }
     refusals = refused ? std::min(refusals + 1, max_refusals) : 0;
-    ticks_to_retry = (1 << refusals) - 1;
+    // A first refusal is tried again at the next tick, as any other send the
+    // MIDI system refused; then after 1, 3 and 7 ticks.
+    ticks_to_retry = refusals == 0 ? 0 : (1 << (refusals - 1)) - 1;
     set_controls_enabled(found);
     status.update(link.client, link.destination, refused);
 }

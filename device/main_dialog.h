@@ -51,8 +51,9 @@ public:
 
     // The poll's tick (`ticks` is ignored): nothing while the held
     // destination reads online; otherwise a scan, except after refused
-    // resynchronisations: then 1, 3, then 7 ticks are let pass before each
-    // next scan, so that a receiver that takes nothing is not flooded.
+    // resynchronisations in a row: after the second, third and fourth (and
+    // any later) 1, 3 and 7 ticks are let pass before the next scan, so that
+    // a receiver that takes nothing is not flooded.
     void poll_device(int ticks);
     // Clears the destination and scans the destinations in index order for
     // `device_name`; the first match is held, resynchronised and the
@@ -77,7 +78,7 @@ public:
     ControlBinding* ring_binding = nullptr;
     MidiLink link;
     Timer poll_timer;
-    // Resynchronisations refused in a row (at most 3), and the ticks still to
+    // Resynchronisations refused in a row (at most 4), and the ticks still to
     // let pass before the next scan.
     int refusals = 0;
     int ticks_to_retry = 0;

@@ -93,7 +93,8 @@ TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOf
     EXPECT_EQ(panel.status.state(), DeviceStatus::State::refusing);
     EXPECT_EQ(lines, Lines({"Velmorant RiffTap Pro does not accept messages"}));
 
-    // At open, then after 1, 3 and 7 ticks let pass; then every 8 ticks.
+    // At open, at the next tick, then after 1, 3 and 7 ticks let pass; then
+    // every 8 ticks.
     const int counts_before = memory::midi_counters().destination_counts;
     std::vector<int> tries;
     for (int tick = 1; tick <= 24; ++tick) {
@@ -101,9 +102,9 @@ TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOf
         ticks(1);
         if (memory::midi_counters().destination_counts != counts) tries.push_back(tick);
     }
-    EXPECT_EQ(tries, std::vector<int>({2, 6, 14, 22}));
-    EXPECT_EQ(memory::midi_counters().destination_counts, counts_before + 4);
-    EXPECT_EQ(memory::midi_sent().size(), 5u * 33u);  // each try a full resynchronisation
+    EXPECT_EQ(tries, std::vector<int>({1, 3, 7, 15, 23}));
+    EXPECT_EQ(memory::midi_counters().destination_counts, counts_before + 5);
+    EXPECT_EQ(memory::midi_sent().size(), 6u * 33u);  // each try a full resynchronisation
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_TRUE(all_subviews(true));  // held: the user may still change a value
 
