@@ -3,6 +3,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -77,6 +79,10 @@ QString LocalLineServer::listen(const QString& path, bool* in_use) {
         return qt_error_string(error);
     }
     ::chmod(native.constData(), 0600);
+    rlimit limit = {};
+    descriptor_ceiling_ = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                              ? static_cast<long>(limit.rlim_cur) - reserved_descriptors
+                              : std::numeric_limits<long>::max();
     path_ = path;
     fd_ = fd;
     device_ = info.st_dev;
@@ -136,6 +142,14 @@ void LocalLineServer::accept_all() {
                                                   .arg(path, qt_error_string(error), failure));
             }
             return;
+        }
+        if (fd >= descriptor_ceiling_) {
+            ::close(fd);
+            say_once(short_of_descriptors, QStringLiteral("turned a connection on %1 away: the panel keeps its last "
+                                                          "%2 descriptors for itself")
+                                               .arg(path_)
+                                               .arg(reserved_descriptors));
+            continue;
         }
         if (static_cast<int>(connections_.size()) >= max_connections) close_connection(connections_.front().get());
         auto connection = std::make_unique<Connection>();

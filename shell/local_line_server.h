@@ -20,7 +20,8 @@
 //   - hold it: at most max_connections are held at once, each for at most
 //     line_deadline_ms to send its line; one more closes the oldest. So the
 //     server never holds more than max_connections descriptors, whatever
-//     comes, and the rest of the process keeps its share (a settings save).
+//     comes, and never one of the last reserved_descriptors below the
+//     process's limit: the rest of the process keeps its share (a save).
 //   - switch it off: unlike QLocalServer, a failed accept() does not close
 //     the server. Out of descriptors, it closes the oldest connection held,
 //     or, holding none, pauses accepting for retry_ms; after any other
@@ -36,6 +37,9 @@ public:
     static constexpr int line_deadline_ms = 500;
     static constexpr int max_line = 64;
     static constexpr int retry_ms = 100;
+    // Descriptors below the process's limit that a connection never takes,
+    // so that a settings save (a lock, the file, its replacement) still can.
+    static constexpr int reserved_descriptors = 8;
 
     using Answer = std::function<QByteArray(const QByteArray& line)>;
 
@@ -69,7 +73,8 @@ private:
     Answer answer_;
     QString path_;
     int fd_ = -1;
-    dev_t device_ = 0;  // the socket file this server made
+    long descriptor_ceiling_ = 0;  // a connection's descriptor must be below it
+    dev_t device_ = 0;             // the socket file this server made
     ino_t inode_ = 0;
     QSocketNotifier* notifier_ = nullptr;                  // a child of the server, while it listens
     std::deque<std::unique_ptr<Connection>> connections_;  // oldest first
