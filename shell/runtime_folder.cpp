@@ -43,6 +43,25 @@ QString cache_folder() {
     return base;
 }
 
+// <cache>/rifftap-panel/runtime (its parent made), or, when that is too long
+// for a socket, a name in `temporary` made from the uid and a hash of it;
+// empty without a cache folder.
+QString private_folder(const QString& temporary) {
+    const QString cache = cache_folder();
+    if (cache.isEmpty()) return {};
+    const QString beside = cache + QStringLiteral("/rifftap-panel");
+    const QString folder = beside + QStringLiteral("/runtime");
+    if (RuntimeFolder::fits_socket(folder)) {
+        QDir().mkpath(beside);
+        return folder;
+    }
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
+    return QStringLiteral("%1/rifftap-panel-%2-%3")
+        .arg(temporary)
+        .arg(::geteuid())
+        .arg(QString::fromLatin1(hash.toHex().left(16)));
+}
+
 }  // namespace
 
 bool RuntimeFolder::fits_socket(const QString& folder) {
@@ -86,29 +105,20 @@ RuntimeFolder::Found RuntimeFolder::find() {
         reasons << QStringLiteral("XDG_RUNTIME_DIR %1 %2").arg(session, why);
     }
     const QString temporary = QDir::tempPath();
-    QStringList choices{temporary + QStringLiteral("/runtime-") + user_name()};
-    if (const QString cache = cache_folder(); !cache.isEmpty()) {
-        const QString beside = cache + QStringLiteral("/rifftap-panel");
-        const QString private_folder = beside + QStringLiteral("/runtime");
-        if (fits_socket(private_folder)) {
-            QDir().mkpath(beside);
-            choices << private_folder;
-        } else {
-            const QByteArray hash =
-                QCryptographicHash::hash(QFile::encodeName(private_folder), QCryptographicHash::Sha256);
-            choices << QStringLiteral("%1/rifftap-panel-%2-%3")
-                           .arg(temporary)
-                           .arg(::geteuid())
-                           .arg(QString::fromLatin1(hash.toHex().left(16)));
+    const QString qt_fallback = temporary + QStringLiteral("/runtime-") + user_name();
+    QString why = refusal(qt_fallback, true);
+    if (why.isEmpty()) {
+        found.path = qt_fallback;
+    } else {
+        reasons << QStringLiteral("%1 %2").arg(qt_fallback, why);
+        if (const QString own = private_folder(temporary); !own.isEmpty()) {
+            why = refusal(own, true);
+            if (why.isEmpty()) {
+                found.path = own;
+            } else {
+                reasons << QStringLiteral("%1 %2").arg(own, why);
+            }
         }
-    }
-    for (const QString& choice : choices) {
-        const QString why = refusal(choice, true);
-        if (why.isEmpty()) {
-            found.path = choice;
-            break;
-        }
-        reasons << QStringLiteral("%1 %2").arg(choice, why);
     }
     found.passed_over = reasons.join(QStringLiteral("; "));
     return found;
