@@ -50,7 +50,7 @@ QString private_folder(const QString& temporary) {
     const QString cache = cache_folder();
     if (cache.isEmpty()) return {};
     const QString beside = cache + QStringLiteral("/rifftap-panel");
-    const QString folder = beside + QStringLiteral("/runtime");
+    QString folder = beside + QStringLiteral("/runtime");
     if (RuntimeFolder::fits_socket(folder)) {
         QDir().mkpath(beside);
         return folder;
