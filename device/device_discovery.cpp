@@ -1,21 +1,49 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "device/main_dialog.h"
+
+namespace {
+
+// The backoff's longest wait, 2^(4 - 1) - 1 = 7 ticks: a receiver that
+// starts taking messages again is in step within 4 s.
+constexpr int max_refusals = 4;
+
+bool reads_online(MIDIEndpointRef destination) {
+    std::int32_t offline = 1;  // a failed read counts as offline
+    MIDIObjectGetIntegerProperty(destination, kMIDIPropertyOffline, &offline);
+    return offline == 0;
+}
+
+}  // namespace
 
 void MainDialog::poll_device(int ticks) {
     (void)ticks;
     std::int32_t offline = 1;  // a failed read leaves it: counts as offline
     if (link.destination != 0) MIDIObjectGetIntegerProperty(link.destination, kMIDIPropertyOffline, &offline);
     if (offline == 0) return;
+    if (ticks_to_retry > 0) {
+        --ticks_to_retry;
+        return;
+    }
     find_device();
 }
 
 void MainDialog::find_device() {
     const bool found = hold_device();
-    if (found) resync_device();
+    bool refused = false;
+    if (found) {
+        const bool online_before = reads_online(link.destination);
+        resync_device();
+        refused = online_before && !reads_online(link.destination);
+    }
+    refusals = refused ? std::min(refusals + 1, max_refusals) : 0;
+    // A first refusal is tried again at the next tick, as any other send the
+    // MIDI system refused; then after 1, 3 and 7 ticks.
+    ticks_to_retry = refusals == 0 ? 0 : (1 << (refusals - 1)) - 1;
     set_controls_enabled(found);
-    status.update(link.client, link.destination);
+    status.update(link.client, link.destination, refused);
 }
 
 bool MainDialog::hold_device() {

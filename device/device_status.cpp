@@ -5,14 +5,15 @@
 
 #include "device/main_dialog.h"
 
-void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination) {
-    State next = State::connected;
+void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination, bool refused) {
+    State next = refused ? State::refusing : State::connected;
     if (destination == 0) {
         std::int32_t offline = 1;  // a failed read (no client) counts as no MIDI system
         MIDIObjectGetIntegerProperty(client, kMIDIPropertyOffline, &offline);
         next = offline == 0 ? State::looking : State::no_sequencer;
     }
-    if (next == state_ && destination == destination_) return;
+    // Each retry of a refusing device may hold a new destination: the line stays.
+    if (next == state_ && (destination == destination_ || next == State::refusing)) return;
     state_ = next;
     destination_ = destination;
     read_address(destination);

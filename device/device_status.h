@@ -13,6 +13,8 @@
 //   looking       "Looking for Velmorant RiffTap Pro…"
 //   connected     "Connected to Velmorant RiffTap Pro (20:0)", without the
 //                 brackets when the device has no address to give
+//   refusing      "Velmorant RiffTap Pro does not accept messages" (held,
+//                 but its resynchronisation was refused)
 // `update` runs after every scan and fires `changed()` only when the state or
 // the held destination changes, so a user interface shows it without polling.
 // Main thread only; allocates nothing except the address string, read only
@@ -24,6 +26,7 @@ public:
         no_sequencer,  // the MIDI system is missing: nothing can be found
         looking,       // the MIDI system is there, the device is not
         connected,     // the device's destination is held
+        refusing,      // held, but the MIDI system refused its resynchronisation
     };
 
     // Room for an address of up to 31 bytes and its NUL; a longer address is
@@ -37,12 +40,12 @@ public:
     DeviceStatus& operator=(DeviceStatus&&) = delete;
     ~DeviceStatus() = default;
 
-    // After a scan: connected when `destination` is not 0; otherwise looking
-    // when `client` reads online, and no sequencer when it reads offline or
-    // cannot be read (a client of 0). On a change of state or of the held
-    // destination the address is read again and `changed()` fires with the
-    // new state as an int.
-    void update(MIDIClientRef client, MIDIEndpointRef destination);
+    // After a scan: connected when `destination` is not 0 (refusing when
+    // `refused`); otherwise looking when `client` reads online, and no
+    // sequencer when it reads offline or cannot be read (a client of 0). On a
+    // change of state, or of the held destination while connected, the
+    // address is read again and `changed()` fires with the new state as an int.
+    void update(MIDIClientRef client, MIDIEndpointRef destination, bool refused = false);
 
     State state() const { return state_; }
     // The held destination's address, UTF-8 and NUL-terminated; "" unless

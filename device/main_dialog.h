@@ -53,12 +53,17 @@ public:
     bool create_controls();
 
     // The poll's tick (`ticks` is ignored): nothing while the held
-    // destination reads online; otherwise a scan.
+    // destination reads online; otherwise a scan, except after refused
+    // resynchronisations in a row: after the second, third and fourth (and
+    // any later) 1, 3 and 7 ticks are let pass before the next scan, so that
+    // a receiver that takes nothing is not flooded.
     void poll_device(int ticks);
     // Clears the destination and scans the destinations in index order for
     // `device_name`; the first match is held, resynchronised and the
     // controls enabled. No match: the controls are disabled. Then `status`
-    // is updated.
+    // is updated. A match that read online before its resynchronisation and
+    // offline after it refused it (the MIDI system marks a destination whose
+    // send it refused): counted in `refusals`, and told by `status`.
     void find_device();
     // The scan itself: clears the destination, then holds the first one
     // named `device_name`, fetched a second time; true when that is not 0.
@@ -76,6 +81,10 @@ public:
     ControlBinding* ring_binding = nullptr;
     MidiLink link;
     Timer poll_timer;
+    // Resynchronisations refused in a row (at most 4), and the ticks still to
+    // let pass before the next scan.
+    int refusals = 0;
+    int ticks_to_retry = 0;
     // What the window tells the user; its `changed()` fires after a scan that
     // changed it, the first time during `open`.
     DeviceStatus status;

@@ -4,6 +4,7 @@
 
 #include "device/main_dialog.h"
 #include "platform/qt/qt_handles.h"
+#include "platform/qt/qt_preferences.h"
 #include "shell/app_delegate.h"
 #include "shell/auto_menu_titles.h"
 #include "shell/event_dispatcher.h"
@@ -24,6 +25,9 @@ std::unique_ptr<DialogWindow> make_main_dialog(platform::ViewRef host) {
 }  // namespace
 
 void register_panel_classes(platform::qt::ClassRegistry& registry, LaunchOptions options) {
+    // The ring is off (0) or on (1); any other stored value is not the
+    // user's, so the dialog's default applies, as for a value that is no number.
+    platform::qt::QtPreferences::limit(QStringLiteral("ring"), 0, 1);
     registry.register_widget_class(QStringLiteral("NativeView"),
                                    [](QWidget* parent) { return new NativeView(parent, make_main_dialog); });
     registry.register_widget_class(QStringLiteral("EventDispatcher"),

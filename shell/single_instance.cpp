@@ -1,12 +1,17 @@
 #include "shell/single_instance.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QLockFile>
-#include <QtCore/QStandardPaths>
-#include <QtNetwork/QLocalSocket>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <utility>
+
+#include "platform/qt/file_lock.h"
+#include "shell/local_line_client.h"
+#include "shell/runtime_folder.h"
 
 namespace {
 
@@ -14,7 +19,7 @@ constexpr int lock_wait_ms = 1000;
 constexpr int connect_wait_ms = 500;
 constexpr int answer_wait_ms = 1000;
 
-const QByteArray raise_request = QByteArrayLiteral("raise\n");
+const QByteArray raise_request = QByteArrayLiteral("raise");
 const QByteArray raised_answer = QByteArrayLiteral("raised\n");
 
 void say(const QString& text) {
@@ -22,78 +27,89 @@ void say(const QString& text) {
     std::fflush(stderr);
 }
 
+QString socket_in(const QString& folder) {
+    return folder + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name);
+}
+
+// Asks the panel `running` reached to come to the front, and says how it went.
+void ask_to_raise(LocalLineClient& running) {
+    const QByteArray answer = running.ask(raise_request + '\n', answer_wait_ms);
+    say(answer == raised_answer ? QStringLiteral("already running: its window is brought to the front")
+                                : QStringLiteral("already running, but it did not answer"));
+}
+
 }  // namespace
 
 QString SingleInstance::socket_path() {
-    // Qt checks that the folder is the user's own and private, and makes
-    // /tmp/runtime-<user> when XDG_RUNTIME_DIR is unset.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) return {};
-    return folder + QStringLiteral("/rifftap-panel.socket");
+    const RuntimeFolder::Found found = RuntimeFolder::find();
+    return found.path.isEmpty() ? QString() : socket_in(found.path);
 }
 
 SingleInstance::SingleInstance(std::function<void()> on_raise, QObject* parent)
     : QObject(parent), on_raise_(std::move(on_raise)) {
-    const QString path = socket_path();
-    if (path.isEmpty()) {
-        say(
-            QStringLiteral("no private runtime folder for the socket that keeps this panel the only one; running "
-                           "without it"));
+    const RuntimeFolder::Found found = RuntimeFolder::find();
+    if (found.path.isEmpty()) {
+        say(QStringLiteral("no private runtime folder for the socket that keeps this panel the only one (%1); "
+                           "running without it")
+                .arg(found.passed_over));
         return;
     }
-    role_ = decide(path);
+    if (!found.passed_over.isEmpty()) {
+        say(QStringLiteral("%1; keeping the socket in %2 instead").arg(found.passed_over, found.path));
+    }
+    role_ = decide(socket_in(found.path));
 }
 
-SingleInstance::~SingleInstance() {
-    if (server_ != nullptr) server_->close();  // removes the socket file
-}
+SingleInstance::~SingleInstance() = default;  // the server removes its socket file
 
 SingleInstance::Role SingleInstance::decide(const QString& path) {
-    QLockFile lock(QFileInfo(path).absolutePath() + QStringLiteral("/rifftap-panel.lock"));
-    // Without the lock (held this long by a live process) the answer below
-    // is still right unless two panels start within the same instant.
-    static_cast<void>(lock.tryLock(lock_wait_ms));
+    platform::qt::FileLock lock(QFileInfo(path).absolutePath() + QStringLiteral("/rifftap-panel.lock"));
+    const bool locked = lock.lock(lock_wait_ms) == platform::qt::FileLock::Result::locked;
+    if (!locked) say(QStringLiteral("%1 %2; deciding without it").arg(lock.path(), lock.problem()));
 
-    QLocalSocket running;
-    running.connectToServer(path);
-    if (running.waitForConnected(connect_wait_ms)) {
-        running.write(raise_request);
-        running.waitForBytesWritten(answer_wait_ms);
-        bool answered = false;
-        while (!answered && running.waitForReadyRead(answer_wait_ms)) answered = running.canReadLine();
-        say(answered && running.readLine() == raised_answer
-                ? QStringLiteral("already running: its window is brought to the front")
-                : QStringLiteral("already running, but it did not answer"));
-        return Role::second;
+    LocalLineClient running;
+    switch (running.connect_to(path, connect_wait_ms)) {
+        case LocalLineClient::Reach::connected:
+            lock.unlock();
+            ask_to_raise(running);
+            return Role::second;
+        case LocalLineClient::Reach::busy:
+            say(QStringLiteral("already running, but it did not answer"));
+            return Role::second;
+        case LocalLineClient::Reach::refused: {
+            // Nothing listens: a socket a killed panel left behind, unless it
+            // is no socket at all, which is not this panel's to remove.
+            const QByteArray native = QFile::encodeName(path);
+            struct stat info = {};
+            if (!locked || ::lstat(native.constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
+                ::unlink(native.constData()) != 0) {
+                say(QStringLiteral("nothing answers on %1, and it is not removed %2; running without it")
+                        .arg(path,
+                             locked ? QStringLiteral("(it is not a socket)") : QStringLiteral("without the lock")));
+                return Role::alone;
+            }
+            break;
+        }
+        case LocalLineClient::Reach::absent: break;
+        case LocalLineClient::Reach::failed:
+            say(QStringLiteral("cannot connect to %1 (%2); running without it").arg(path, running.error()));
+            return Role::alone;
     }
-    // Nothing answers: no socket, or one a killed panel left behind.
-    QLocalServer::removeServer(path);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path)) {
-        say(QStringLiteral("cannot listen on %1 (%2); running without it").arg(path, server_->errorString()));
+    server_ = std::make_unique<LocalLineServer>([this](const QByteArray& line) {
+        if (line != raise_request) return QByteArray();
+        if (on_raise_) on_raise_();
+        return raised_answer;
+    });
+    bool in_use = false;
+    if (const QString error = server_->listen(path, &in_use); !error.isEmpty()) {
         server_.reset();
+        // Without the lock, another launch may have bound it first.
+        if (in_use && running.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {
+            ask_to_raise(running);
+            return Role::second;
+        }
+        say(QStringLiteral("cannot listen on %1 (%2); running without it").arg(path, error));
         return Role::alone;
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::answer_next);
     return Role::first;
-}
-
-void SingleInstance::answer_next() {
-    while (QLocalSocket* launch = server_->nextPendingConnection()) {
-        connect(launch, &QLocalSocket::disconnected, launch, &QObject::deleteLater);
-        connect(launch, &QLocalSocket::readyRead, this, [this, launch] {
-            if (!launch->canReadLine()) {
-                if (launch->bytesAvailable() > raise_request.size()) launch->abort();
-                return;
-            }
-            if (launch->readLine(raise_request.size() + 1) != raise_request) {
-                launch->disconnectFromServer();
-                return;
-            }
-            if (on_raise_) on_raise_();
-            launch->write(raised_answer);
-            launch->disconnectFromServer();  // after the answer is written
-        });
-    }
 }

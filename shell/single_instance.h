@@ -2,20 +2,28 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtNetwork/QLocalServer>
 
 #include <functional>
 #include <memory>
 
+#include "shell/local_line_server.h"
+
 // One panel per user session. The first panel listens on the local socket
-// rifftap-panel.socket in the user's runtime folder (XDG_RUNTIME_DIR, or
-// Qt's private fallback under the temporary folder when it is unset); a
-// later launch connects to it, asks it to bring its window to the front, and
-// learns that it is the second, before it has touched the device or the
-// settings. A socket left behind by a panel that was killed does not count:
-// nothing answers on it, so the next panel takes its place. The decision is
-// made under a lock file beside the socket (rifftap-panel.lock), so two
-// launches at once cannot both become the first.
+// rifftap-panel.socket in a private runtime folder (RuntimeFolder: the
+// session's XDG_RUNTIME_DIR, else a folder of the user's own); a later launch
+// connects to it, asks it to bring its window to the front ("raise\n",
+// answered "raised\n"), and learns that it is the second, before it has
+// touched the device or the settings.
+//
+// A socket file is removed only when it is provably left behind: it is a
+// socket and connecting to it is refused (nothing listens), decided under a
+// lock beside it (rifftap-panel.lock, see FileLock), so two launches at once
+// cannot both become the first, and a live panel that is merely slow (a full
+// queue, stopped) keeps its socket: the launch then ends as the second.
+// Without the lock (the lock path is not a regular file), nothing is
+// removed, and binding the socket still lets only one become the first. The
+// first panel's server holds against idle and stalled connections
+// (LocalLineServer).
 //
 // Waits are bounded: about a second for the lock, half a second to connect
 // and a second for the answer. Main thread only.
@@ -44,9 +52,8 @@ public:
 
 private:
     Role decide(const QString& path);
-    void answer_next();
 
     std::function<void()> on_raise_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<LocalLineServer> server_;
     Role role_ = Role::alone;
 };

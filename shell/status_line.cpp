@@ -22,6 +22,9 @@ QString StatusLine::text_of(const DeviceStatus& status) {
         case DeviceStatus::State::looking:
             //: %1 is the device's name, never translated.
             return QCoreApplication::translate("StatusLine", "Looking for %1\u2026").arg(device);
+        case DeviceStatus::State::refusing:
+            //: %1 is the device's name, never translated.
+            return QCoreApplication::translate("StatusLine", "%1 does not accept messages").arg(device);
         case DeviceStatus::State::connected: break;
     }
     const QString address = QString::fromUtf8(status.address());

@@ -167,5 +167,10 @@
         <extracomment>%1 is the device&apos;s name, never translated; %2 its sequencer address, as &quot;20:0&quot;.</extracomment>
         <translation>Conectado a %1 (%2)</translation>
     </message>
+    <message>
+        <source>%1 does not accept messages</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>%1 no acepta mensajes</translation>
+    </message>
 </context>
 </TS>

@@ -43,6 +43,10 @@ MIDIEndpointRef midi_add_destination(std::string_view name);
 void midi_rename_destination(MIDIEndpointRef destination, std::string_view name);
 // An offline destination stays listed and reads offline 1.
 void midi_set_offline(MIDIEndpointRef destination, bool offline);
+// A destination that refuses sends (a receiver whose queue is full) delivers
+// none, and reads offline after a refused send until the next count, as a
+// MIDI system marks a destination whose send it refused.
+void midi_refuse_sends(MIDIEndpointRef destination, bool refuse);
 // A removed destination leaves the list; reading its properties fails.
 void midi_remove_destination(MIDIEndpointRef destination);
 // Reading an unreadable name fails and yields no string.

@@ -17,6 +17,8 @@ struct Destination {
     bool offline = false;
     bool removed = false;
     bool name_unreadable = false;
+    bool refuses = false;
+    bool refused = false;  // a send was refused since the last count
 };
 
 struct Client {
@@ -90,6 +92,10 @@ void midi_rename_destination(MIDIEndpointRef destination, std::string_view name)
 
 void midi_set_offline(MIDIEndpointRef destination, bool offline) {
     if (auto* d = find(destination)) d->offline = offline;
+}
+
+void midi_refuse_sends(MIDIEndpointRef destination, bool refuse) {
+    if (auto* d = find(destination)) d->refuses = refuse;
 }
 
 void midi_remove_destination(MIDIEndpointRef destination) {
@@ -182,6 +188,7 @@ OSStatus MIDIOutputPortCreate(MIDIClientRef client, const char* name, MIDIPortRe
 
 ItemCount MIDIGetNumberOfDestinations() {
     ++world().counters.destination_counts;
+    for (auto& destination : world().destinations) destination.refused = false;
     return world().system_present ? static_cast<ItemCount>(world().listed.size()) : 0;
 }
 
@@ -216,7 +223,7 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
     const auto* destination = memory::find(object);
     if (destination == nullptr || destination->removed || out_value == nullptr) return kMIDIStatusInvalidObject;
     if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
-    *out_value = destination->offline || !world().system_present ? 1 : 0;
+    *out_value = destination->offline || destination->refused || !world().system_present ? 1 : 0;
     return kMIDIStatusOK;
 }
 
@@ -225,9 +232,10 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
 OSStatus MIDISend(MIDIPortRef port, MIDIEndpointRef destination, const MIDIPacketList* list) {
     ++world().counters.sends;
     if (list == nullptr) return kMIDIStatusInvalidObject;
-    const auto* target = memory::find(destination);
-    const bool delivered =
-        memory::midi_client_alive(memory::midi_port_client(port)) && target != nullptr && !target->removed;
+    auto* target = memory::find(destination);
+    const bool delivered = memory::midi_client_alive(memory::midi_port_client(port)) && target != nullptr &&
+                           !target->removed && !target->refuses;
+    if (target != nullptr && target->refuses) target->refused = true;
     if (world().recording) {
         memory::SentPacketList sent{port, destination, {}, delivered};
         std::memcpy(&sent.list, list, sizeof(MIDIPacketList));

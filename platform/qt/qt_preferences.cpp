@@ -2,11 +2,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QLockFile>
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/parse_int32.h"
+#include "platform/qt/file_lock.h"
 
 namespace platform::qt {
 namespace {
@@ -22,6 +23,19 @@ std::unique_ptr<QtPreferences>& shared_store() {
     static std::unique_ptr<QtPreferences> store;
     return store;
 }
+
+struct Range {
+    std::int32_t min;
+    std::int32_t max;
+};
+
+QMap<QByteArray, Range>& limits() {
+    static QMap<QByteArray, Range> ranges;
+    return ranges;
+}
+
+// The bytes format_settings_text spends on one key's line.
+qsizetype line_size(const QByteArray& key, const QByteArray& value) { return key.size() + value.size() + 2; }
 
 // The user's home from the password database, or empty.
 QString password_database_home() {
@@ -51,6 +65,10 @@ QtPreferences& QtPreferences::shared() {
 
 void QtPreferences::reset_shared() { shared_store().reset(); }
 
+void QtPreferences::limit(const QString& key, std::int32_t min, std::int32_t max) {
+    limits()[key.toLatin1()] = Range{min, max};
+}
+
 QString QtPreferences::default_path() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base)) {
@@ -74,7 +92,7 @@ QtPreferences::QtPreferences(QString path) : file_(std::move(path)) {
                      QStringLiteral("%1 %2: %3; it is kept as %4 when the settings are next saved")
                          .arg(file_.path(), problem,
                               text_.sections.isEmpty() ? QStringLiteral("starting with the defaults")
-                                                       : QStringLiteral("the values on its other lines are used"),
+                                                       : QStringLiteral("the values on its readable lines are used"),
                               file_.bad_path()));
             break;
         case SettingsFile::State::read_only:
@@ -93,27 +111,34 @@ QtPreferences::QtPreferences(QString path) : file_(std::move(path)) {
 
 std::optional<std::int32_t> QtPreferences::int_value(const QString& key) const {
     const QByteArray name = key.toLatin1();
+    used_.insert(name);
     if (const auto unsaved = unsaved_.constFind(name); unsaved != unsaved_.cend()) return *unsaved;
     const auto general = text_.sections.constFind(SettingsText::general);
     if (general == text_.sections.cend()) return std::nullopt;
     const auto stored = general->constFind(name);
     if (stored == general->cend()) return std::nullopt;
-    return stored_number(*stored);
+    const std::optional<std::int32_t> number = stored_number(*stored);
+    if (const auto range = limits().constFind(name); number && range != limits().cend()) {
+        if (*number < range->min || *number > range->max) return std::nullopt;
+    }
+    return number;
 }
 
-void QtPreferences::set_int_value(const QString& key, std::int32_t value) { unsaved_[key.toLatin1()] = value; }
+void QtPreferences::set_int_value(const QString& key, std::int32_t value) {
+    used_.insert(key.toLatin1());
+    unsaved_[key.toLatin1()] = value;
+}
 
 bool QtPreferences::synchronize() {
     if (unsaved_.isEmpty()) return true;
     if (!writable_) return false;  // said when the file was read
-    QDir().mkpath(QFileInfo(file_.path()).absolutePath());
-    QLockFile lock(file_.path() + QStringLiteral(".lock"));
-    if (!lock.tryLock(lock_wait_ms) && lock.error() == QLockFile::LockFailedError) {
-        say_once(lock_skipped, QStringLiteral("%1.lock is held by another program or is not a lock file; saving "
-                                              "without it")
-                                   .arg(file_.path()));
+    // Without its folder there is no lock, and the save says why it failed.
+    FileLock lock(file_.path() + QStringLiteral(".lock"));
+    if (QDir().mkpath(QFileInfo(file_.path()).absolutePath()) && lock.lock(lock_wait_ms) != FileLock::Result::locked) {
+        say_once(lock_skipped, QStringLiteral("%1 %2; saving without it").arg(lock.path(), lock.problem()));
     }
     SettingsFile::Reading now = file_.read();
+    const bool kept_as_bad = now.state == SettingsFile::State::damaged;
     if (!may_replace(now)) return false;
     SettingsText next = now.state == SettingsFile::State::missing ? text_ : std::move(now.text);
     next.damaged_line = 0;
@@ -127,7 +152,32 @@ bool QtPreferences::synchronize() {
                                       .arg(QString::fromLatin1(value.key())));
         }
     }
-    if (const QString error = file_.replace(format_settings_text(next)); !error.isEmpty()) {
+    QByteArray bytes = format_settings_text(next);
+    if (bytes.size() > SettingsFile::max_size) {
+        const int dropped = drop_unused_keys(next, bytes.size() - SettingsFile::max_size);
+        bytes = format_settings_text(next);
+        if (bytes.size() > SettingsFile::max_size) {
+            say_once(save_failed, QStringLiteral("could not save the settings to %1: they do not fit in %2 KiB")
+                                      .arg(file_.target())
+                                      .arg(SettingsFile::max_size / 1024));
+            return false;
+        }
+        if (!kept_as_bad) {
+            if (const QString error = file_.set_aside(); !error.isEmpty()) {
+                say_once(save_failed, QStringLiteral("could not keep %1 as %2 (%3): the settings are not saved, and "
+                                                     "it is left as it is")
+                                          .arg(file_.target(), file_.bad_path(), error));
+                return false;
+            }
+        }
+        say_once(keys_dropped, QStringLiteral("dropped %1 settings this panel does not use, so that %2 stays within "
+                                              "%3 KiB; the file as it was is kept as %4")
+                                   .arg(dropped)
+                                   .arg(file_.target())
+                                   .arg(SettingsFile::max_size / 1024)
+                                   .arg(file_.bad_path()));
+    }
+    if (const QString error = file_.replace(bytes); !error.isEmpty()) {
         say_once(save_failed, QStringLiteral("could not save the settings to %1: %2; the file keeps its previous "
                                              "values")
                                   .arg(file_.target(), error));
@@ -138,6 +188,35 @@ bool QtPreferences::synchronize() {
         value = is_plain_settings_key(value.key()) ? unsaved_.erase(value) : std::next(value);
     }
     return every_key;
+}
+
+int QtPreferences::drop_unused_keys(SettingsText& text, qsizetype excess) const {
+    struct Line {
+        qsizetype size;
+        QByteArray section;
+        QByteArray key;
+    };
+    std::vector<Line> unused;
+    for (auto section = text.sections.cbegin(); section != text.sections.cend(); ++section) {
+        const bool general = section.key() == SettingsText::general;
+        for (auto key = section->cbegin(); key != section->cend(); ++key) {
+            if (general && used_.contains(key.key())) continue;
+            unused.push_back({line_size(key.key(), key.value()), section.key(), key.key()});
+        }
+    }
+    // The largest first, so that as few as possible go; an emptied section's
+    // heading goes too, which only frees more.
+    std::sort(unused.begin(), unused.end(), [](const Line& a, const Line& b) { return a.size > b.size; });
+    int dropped = 0;
+    for (const Line& line : unused) {
+        if (excess <= 0) break;
+        SettingsText::Section& section = text.sections[line.section];
+        section.remove(line.key);
+        if (section.isEmpty()) text.sections.remove(line.section);
+        excess -= line.size;
+        ++dropped;
+    }
+    return dropped;
 }
 
 bool QtPreferences::may_replace(const SettingsFile::Reading& reading) {

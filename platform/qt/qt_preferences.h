@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
@@ -23,14 +24,19 @@ namespace platform::qt {
 // that is read-only, unreadable or not a regular file is never replaced (the
 // panel starts with what it could read, or the defaults); a damaged file's
 // readable values are used and it is kept as <file>.bad before a new one
-// takes its place (see SettingsFile). Each such problem is said once on
-// stderr, as a line starting "rifftap-panel: ". Reading never blocks; a save
-// waits at most lock_wait_ms for the lock. Main thread only.
+// takes its place (see SettingsFile). A save never writes a file larger
+// than the reader accepts (SettingsFile::max_size): keys no one here read or
+// set are dropped until it fits, and the file as it was is kept as
+// <file>.bad. Each such problem is said once on stderr, as a line starting
+// "rifftap-panel: ". Neither reading nor the lock ever blocks on what stands
+// at their paths; a save waits at most lock_wait_ms for the lock. Main thread
+// only.
 class QtPreferences final {
 public:
     // How long a save waits for the lock file QSettings uses (<path>.lock,
-    // held by a running earlier version) before it saves without it; the
-    // rename keeps the file whole either way.
+    // held by a running earlier version; see FileLock) before it saves
+    // without it; the rename keeps the file whole either way. A lock path
+    // that is not a regular file is not waited for.
     static constexpr int lock_wait_ms = 300;
 
     // The application's store at default_path(), opened on first use; the
@@ -44,6 +50,10 @@ public:
     // empty or relative XDG_CONFIG_HOME counts as unset, and so does an empty
     // or relative HOME, for which the password database's home is used.
     static QString default_path();
+
+    // From now on a stored value of `key` outside min..max (inclusive) reads
+    // as absent, as a value that is no number does; for every store.
+    static void limit(const QString& key, std::int32_t min, std::int32_t max);
 
     // Reads the file at `path` now.
     explicit QtPreferences(QString path);
@@ -61,14 +71,25 @@ public:
     const QString& path() const { return file_.path(); }
 
 private:
-    enum Notice : unsigned { file_problem = 1, set_aside = 2, save_failed = 4, lock_skipped = 8, key_unsaved = 16 };
+    enum Notice : unsigned {
+        file_problem = 1,
+        set_aside = 2,
+        save_failed = 4,
+        lock_skipped = 8,
+        key_unsaved = 16,
+        keys_dropped = 32,
+    };
     void say_once(Notice notice, const QString& text);
+    // Removes keys no one here read or set, the largest first, until their
+    // lines add up to `excess` bytes (> 0) or none is left; answers how many.
+    int drop_unused_keys(SettingsText& text, qsizetype excess) const;
     // Whether a save may replace the file as `reading` found it; says why not.
     bool may_replace(const SettingsFile::Reading& reading);
 
     SettingsFile file_;
     SettingsText text_;  // the file as last read or saved
     QMap<QByteArray, std::int32_t> unsaved_;
+    mutable QSet<QByteArray> used_;  // every key read or set: the ones a save keeps
     bool writable_ = true;
     unsigned said_ = 0;
 };

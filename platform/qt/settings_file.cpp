@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+
+#include "platform/qt/file_kind.h"
 
 namespace platform::qt {
 namespace {
@@ -19,17 +22,11 @@ constexpr int max_link_hops = 40;  // as the kernel's own limit
 
 QString error_text(int error) { return qt_error_string(error); }
 
-QString kind_of(mode_t mode) {
-    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
-    if (S_ISCHR(mode)) return QStringLiteral("a character device");
-    if (S_ISBLK(mode)) return QStringLiteral("a block device");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    if (S_ISDIR(mode)) return QStringLiteral("a folder");
-    if (S_ISLNK(mode)) return QStringLiteral("a chain of symbolic links too long to follow");
-    return QStringLiteral("a file of an unknown kind");
+// target() stops after max_link_hops, so a link here is the end of a chain.
+QString not_regular(mode_t mode) {
+    return S_ISLNK(mode) ? QStringLiteral("is a chain of symbolic links too long to follow, not a regular file")
+                         : not_regular_file(mode);
 }
-
-QString not_regular(mode_t mode) { return QStringLiteral("is %1, not a regular file").arg(kind_of(mode)); }
 
 // Whether the panel may replace the file: it must grant write permission to
 // someone (a file made read-only is left alone even by root, who passes every
@@ -115,24 +112,25 @@ SettingsFile::Reading SettingsFile::read() const {
         return reading;
     }
     const bool writable = grants_writing(native, info.st_mode);
+    // One byte past the limit tells a file that is too large, however large.
     QByteArray bytes;
-    bool too_large = info.st_size > max_size;
-    if (!too_large) {
-        if (!read_up_to(file.fd(), max_size + 1, bytes)) {
-            reading.state = State::unreadable;
-            reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
-            return reading;
-        }
-        too_large = bytes.size() > max_size;  // it grew since the fstat
+    if (!read_up_to(file.fd(), max_size + 1, bytes)) {
+        reading.state = State::unreadable;
+        reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
+        return reading;
     }
+    const bool too_large = bytes.size() > max_size;
+    if (too_large) {
+        // Its whole lines within the limit still count; the rest is not read.
+        const qsizetype end = std::max(bytes.lastIndexOf('\n', max_size - 1), bytes.lastIndexOf('\r', max_size - 1));
+        bytes.truncate(end + 1);
+    }
+    reading.text = parse_settings_text(bytes);
     if (too_large) {
         reading.state = writable ? State::damaged : State::read_only;
         reading.problem = QStringLiteral("is larger than %1 KiB").arg(max_size / 1024);
         if (!writable) reading.problem += QStringLiteral(" and read-only");
-        return reading;
-    }
-    reading.text = parse_settings_text(bytes);
-    if (!writable) {
+    } else if (!writable) {
         reading.state = State::read_only;
         reading.problem = QStringLiteral("is read-only");
     } else if (reading.text.damaged_line != 0) {

@@ -16,14 +16,16 @@ namespace platform::qt {
 // nothing beyond max_size is read. Main thread only.
 class SettingsFile final {
 public:
-    // Far above any file the panel writes (under 100 bytes).
+    // The most bytes read: the panel's own keys take under 100, and a save
+    // never writes more (QtPreferences drops unknown keys to stay within).
     static constexpr qint64 max_size = qint64{64} * 1024;
 
     enum class State {
         missing,      // nothing there yet, or a folder on the way is missing
         usable,       // read and parsed; may be replaced
-        damaged,      // a line that is not a setting, or larger than max_size;
-                      // set aside (set_aside) before it is replaced
+        damaged,      // a line that is not a setting, or larger than max_size
+                      // (its whole lines within max_size are read); set
+                      // aside (set_aside) before it is replaced
         read_only,    // read, but it grants no write permission: never replaced
         unreadable,   // cannot be read (permissions, I/O): never replaced
         not_regular,  // a FIFO, device, socket or folder: never opened nor replaced
@@ -31,8 +33,8 @@ public:
 
     struct Reading {
         State state = State::missing;
-        // What the file holds: empty unless it was read (usable, read_only,
-        // or damaged by a line; the lines that parse are here).
+        // What the file holds: empty unless it was read (usable, read_only or
+        // damaged; the lines that parse are here, within max_size).
         SettingsText text;
         // Why the file cannot be used as it is, as the end of a sentence that
         // starts with its path ("is a FIFO"); empty when missing or usable.

@@ -3,8 +3,14 @@
 namespace platform::qt {
 namespace {
 
-// Spaces, tabs and the CR of a CR LF line end.
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// Where the line that starts at `start` ends: its LF, CR or CR LF, or the end.
+qsizetype line_end(const QByteArray& bytes, qsizetype start) {
+    qsizetype end = start;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    return end;
+}
 
 QByteArray trimmed(const QByteArray& bytes) {
     qsizetype first = 0;
@@ -30,11 +36,10 @@ SettingsText parse_settings_text(const QByteArray& bytes) {
     int number = 0;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) end = bytes.size();
+        const qsizetype end = line_end(bytes, start);
         ++number;
         const QByteArray line = trimmed(bytes.mid(start, end - start));
-        start = end + 1;
+        start = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
         if (line.startsWith('[')) {
             if (line.endsWith(']')) {

@@ -11,8 +11,9 @@ namespace platform::qt {
 //   mix=12
 //   ring=1
 //
-// Lines are `[section]`, `key=value`, blank, or comments starting with `;` or
-// `#`; keys and values are trimmed of spaces, tabs and the CR of a CR LF. Keys before any
+// Lines end with LF, CR LF or a lone CR, as QSettings reads them, and are
+// `[section]`, `key=value`, blank, or comments starting with `;` or `#`; keys
+// and values are trimmed of spaces and tabs. Keys before any
 // section belong to [General], as for QSettings. Keys and values are kept as
 // the bytes the file holds, so that keys this program does not know survive a
 // rewrite unchanged (comments do not, as with QSettings).
@@ -33,7 +34,7 @@ SettingsText parse_settings_text(const QByteArray& bytes);
 // [General] first, then the other sections in name order, each key on its
 // own line in key order, a blank line between sections: the layout QSettings
 // writes, so either can read the other's file. Keys must not hold '=' or a
-// '\n' and must not start with '[', ';' or '#'; values must hold no '\n'
+// line end and must not start with '[', ';' or '#'; values must hold no line end
 // (parse_settings_text never makes such keys or values).
 QByteArray format_settings_text(const SettingsText& text);
 

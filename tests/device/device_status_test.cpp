@@ -24,6 +24,7 @@ std::string describe(const DeviceStatus& status) {
         case DeviceStatus::State::none: return "none";
         case DeviceStatus::State::no_sequencer: return no_sequencer;
         case DeviceStatus::State::looking: return looking;
+        case DeviceStatus::State::refusing: return "refusing";
         case DeviceStatus::State::connected: break;
     }
     return status.address()[0] == '\0' ? "connected" : std::string("connected at ") + status.address();
@@ -92,6 +93,39 @@ TEST_F(DeviceStatusTest, EachChangeOfTheSystemOrTheDeviceIsToldOnceAndOnlyThen) 
     ticks(2);
     EXPECT_EQ(lines, Lines({no_sequencer, looking, "connected at 20:0", looking, "connected at 24:0", no_sequencer}));
     EXPECT_TRUE(all_subviews(false));
+}
+
+// A receiver whose queue stays full: the MIDI system refuses every send and
+// marks the destination offline, and a new count lists it again online.
+TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOftenAndToldOnce) {
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    memory::midi_set_address(device, "20:0");
+    memory::midi_refuse_sends(device, true);
+    MainDialog& panel = open_watched();
+    EXPECT_EQ(panel.status.state(), DeviceStatus::State::refusing);
+    EXPECT_EQ(lines, Lines({"refusing"}));
+
+    // At open, at the next tick, then after 1, 3 and 7 ticks let pass; then
+    // every 8 ticks.
+    const int counts_before = memory::midi_counters().destination_counts;
+    std::vector<int> tries;
+    for (int tick = 1; tick <= 24; ++tick) {
+        const int counts = memory::midi_counters().destination_counts;
+        ticks(1);
+        if (memory::midi_counters().destination_counts != counts) tries.push_back(tick);
+    }
+    EXPECT_EQ(tries, std::vector<int>({1, 3, 7, 15, 23}));
+    EXPECT_EQ(memory::midi_counters().destination_counts, counts_before + 5);
+    EXPECT_EQ(memory::midi_sent().size(), 6u * 33u);  // each try a full resynchronisation
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(all_subviews(true));  // held: the user may still change a value
+
+    // It takes messages again: in step at the next try, and told so.
+    memory::midi_refuse_sends(device, false);
+    ticks(8);
+    EXPECT_EQ(lines.back(), "connected at 20:0");
+    EXPECT_EQ(panel.refusals, 0);
+    EXPECT_TRUE(memory::midi_sent().back().delivered);
 }
 
 TEST_F(DeviceStatusTest, AClientThatCouldNotBeCreatedMeansNoSequencerUntilADestinationIsListed) {

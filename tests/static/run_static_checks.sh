@@ -62,7 +62,7 @@ case $check in
       cp "$catalogue" "$work/"
       copy=$work/${catalogue##*/}
       # What the same command as a translator's update finds.
-      "$lupdate" -silent -no-obsolete -locations none shell platform/qt resources/rifftap-panel.ui -ts "$copy"
+      "$lupdate" -silent -no-obsolete -locations none -I . shell platform/qt resources/rifftap-panel.ui -ts "$copy"
       if ! cmp -s "$catalogue" "$copy"; then
         echo "$catalogue is not what lupdate makes of the sources (new, changed or vanished texts):"
         diff "$catalogue" "$copy" || true

@@ -824,6 +824,41 @@ TEST(PanelOnTheSequencer, ARefusedResynchronisationIsSentAgainAtTheNextTick) {
     EXPECT_TRUE(device.take_messages().empty()) << "resynchronised again with nothing refused";
 }
 
+// A receiver that never takes what is queued for it: every resynchronisation
+// after the first is refused at once, and the panel tries less and less
+// often, telling why, until the receiver takes messages again.
+TEST(PanelOnTheSequencer, AReceiverThatTakesNothingIsTriedLessOftenUntilItDoes) {
+    if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
+    TestClient device(kDeviceName);
+    device.set_input_pool(8);
+    device.add_port(kWritable);
+    memory::window_reset();
+    const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
+    const platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, screen));
+    test_support::answer_with_thunks(host);
+    memory::make_view(host, memory::ControlKind::slider, MainDialog::mix_tag);
+    memory::make_view(host, memory::ControlKind::checkbox, MainDialog::ring_tag);
+    auto panel = std::make_unique<MainDialog>();
+    panel->host = host;
+    ASSERT_TRUE(panel->open());
+    EXPECT_EQ(panel->status.state(), DeviceStatus::State::refusing);
+
+    // Tried at ticks 1, 3, 7 and 15 of the next 16, each refused.
+    memory::advance_clock(MainDialog::poll_interval * 16);
+    EXPECT_EQ(panel->status.state(), DeviceStatus::State::refusing);
+    EXPECT_EQ(panel->refusals, 4);
+    EXPECT_EQ(panel->ticks_to_retry, 6);  // of the 7 after the try at tick 15
+
+    device.set_input_pool(200);  // drops the 8 queued from the first try
+    // The first read after the refusals reports the overflow (ENOSPC), no event.
+    EXPECT_TRUE(device.take_messages().empty());
+    memory::advance_clock(MainDialog::poll_interval * 8);
+    std::vector<Bytes> resync(32, kDown);
+    resync.push_back(kRingOn);
+    EXPECT_EQ(device.take_messages(), resync);
+    EXPECT_EQ(panel->status.state(), DeviceStatus::State::connected);
+}
+
 // Packet lists as laid out in memory: numPackets, then packets back to back,
 // each 4-byte aligned after its data.
 struct PacketListCase {

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "platform/qt/qt_preferences.h"
+#include "platform/qt/settings_file.h"
 #include "platform/qt/settings_text.h"
 #include "platform/window_services.h"
 
@@ -53,6 +54,8 @@ enum class Place {
     fifo,                  // a named pipe no one writes
     socket,                // a bound Unix socket
     file_and_lock_folder,  // a file, and a folder named as the lock file
+    file_and_lock_fifo,    // a file, and a FIFO no one writes as the lock file
+    file_and_lock_zero,    // a file, and a link to /dev/zero as the lock file
 };
 
 // What the save does with what stood there.
@@ -134,6 +137,7 @@ private slots:
     void places_that_cannot_be_written_answer_false_data();
     void places_that_cannot_be_written_answer_false();
     void an_earlier_versions_file_reads_the_same_and_keeps_its_other_keys();
+    void values_outside_a_limit_read_as_absent();
     void odd_files_lose_nothing_data();
     void odd_files_lose_nothing();
     void a_full_file_system_leaves_the_file_as_it_was_data();
@@ -183,6 +187,11 @@ void PreferencesTest::settings_text_reads_what_qsettings_reads_data() {
         << QByteArray("[General]\nx=1\noops\ny=2\n") << QByteArray("[General]\nx=1\ny=2\n") << 3;
     QTest::newRow("an unclosed section") << QByteArray("[General\nx=1\n") << QByteArray("[General]\nx=1\n") << 1;
     QTest::newRow("an empty key") << QByteArray("\n=5\nx=1\n") << QByteArray("[General]\nx=1\n") << 2;
+    QTest::newRow("CR line ends") << QByteArray("[General]\rx=1\r\ry=2\r") << QByteArray("[General]\nx=1\ny=2\n") << 0;
+    QTest::newRow("mixed line ends") << QByteArray("[General]\r\nx=1\ry=2\nz=3")
+                                     << QByteArray("[General]\nx=1\ny=2\nz=3\n") << 0;
+    QTest::newRow("damage counted across line ends")
+        << QByteArray("x=1\r\n\roops\n") << QByteArray("[General]\nx=1\n") << 3;
 }
 
 void PreferencesTest::settings_text_reads_what_qsettings_reads() {
@@ -336,6 +345,19 @@ void PreferencesTest::an_earlier_versions_file_reads_the_same_and_keeps_its_othe
     QCOMPARE(later.value(QStringLiteral("window/state")).toString(), QStringLiteral("a b"));
 }
 
+void PreferencesTest::values_outside_a_limit_read_as_absent() {
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(write_file(file_path(), "[General]\nlow=-1\nhigh=2\nedge=1\nfree=-1\n"));
+    QtPreferences::limit(QStringLiteral("low"), 0, 1);
+    QtPreferences::limit(QStringLiteral("high"), 0, 1);
+    QtPreferences::limit(QStringLiteral("edge"), 0, 1);
+    start_over();
+    QCOMPARE(read("low"), std::nullopt);
+    QCOMPARE(read("high"), std::nullopt);
+    QCOMPARE(read("edge"), std::optional<std::int32_t>(1));
+    QCOMPARE(read("free"), std::optional<std::int32_t>(-1));
+}
+
 void PreferencesTest::odd_files_lose_nothing_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<QByteArray>("contents");
@@ -346,12 +368,20 @@ void PreferencesTest::odd_files_lose_nothing_data() {
     const std::optional<std::int32_t> none;
     const QByteArray damaged = QByteArrayLiteral("[General]\nx=3\nthis is not a setting\nmix=12\n");
     const QByteArray huge = QByteArray("[General]\nx=3\n") + QByteArray(qsizetype{70} * 1024, 'k') + "=1\n";
+    // As large as the reader takes less one byte, most of it one key this
+    // program does not know: the new values would not fit beside it.
+    QByteArray full = QByteArrayLiteral("[General]\nx=3\n");
+    full += "long=" + QByteArray(qt::SettingsFile::max_size - 1 - full.size() - 6, 'v') + '\n';
 
     QTest::newRow("good file") << Place::file << good << three << Outcome::replaced << QString();
     QTest::newRow("damaged line") << Place::file << damaged << three << Outcome::replaced_after_bad
                                   << QStringLiteral("line 3");
-    QTest::newRow("huge file") << Place::file << huge << none << Outcome::replaced_after_bad
+    QTest::newRow("huge file") << Place::file << huge << three << Outcome::replaced_after_bad
                                << QStringLiteral("larger than 64 KiB");
+    QTest::newRow("a file as large as it can be")
+        << Place::file << full << three << Outcome::replaced_after_bad << QStringLiteral("dropped 1 settings");
+    QTest::newRow("CR line ends") << Place::file << QByteArray("[General]\rx=3\rmix=12\r") << three << Outcome::replaced
+                                  << QString();
     QTest::newRow("link to a good file") << Place::link_to_file << good << three << Outcome::replaced << QString();
     QTest::newRow("link to a damaged file")
         << Place::link_to_file << damaged << three << Outcome::replaced_after_bad << QStringLiteral("line 3");
@@ -364,6 +394,11 @@ void PreferencesTest::odd_files_lose_nothing_data() {
                             << QStringLiteral("is a socket, not a regular file");
     QTest::newRow("lock file is a folder")
         << Place::file_and_lock_folder << good << three << Outcome::replaced << QStringLiteral("saving without it");
+    QTest::newRow("lock file is a FIFO") << Place::file_and_lock_fifo << good << three << Outcome::replaced
+                                         << QStringLiteral("is a FIFO, not a regular file; saving without it");
+    QTest::newRow("lock file links to /dev/zero")
+        << Place::file_and_lock_zero << good << three << Outcome::replaced
+        << QStringLiteral("is a symbolic link, not a regular file; saving without it");
     QTest::newRow("read-only file") << Place::read_only_file << good << three << Outcome::untouched
                                     << QStringLiteral("is read-only");
     QTest::newRow("unreadable file") << Place::unreadable_file << good << none << Outcome::untouched
@@ -391,7 +426,9 @@ void PreferencesTest::odd_files_lose_nothing() {
         case Place::file:
         case Place::read_only_file:
         case Place::unreadable_file:
-        case Place::file_and_lock_folder: QVERIFY(write_file(target, contents)); break;
+        case Place::file_and_lock_folder:
+        case Place::file_and_lock_fifo:
+        case Place::file_and_lock_zero: QVERIFY(write_file(target, contents)); break;
         case Place::link_to_file:
         case Place::dangling_link:
             // A dangling link's target may be in a folder yet to be made.
@@ -422,7 +459,10 @@ void PreferencesTest::odd_files_lose_nothing() {
             break;
         }
     }
-    if (place == Place::file_and_lock_folder) QVERIFY(QDir().mkdir(file_path() + QStringLiteral(".lock")));
+    const QString lock = file_path() + QStringLiteral(".lock");
+    if (place == Place::file_and_lock_folder) QVERIFY(QDir().mkdir(lock));
+    if (place == Place::file_and_lock_fifo) QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    if (place == Place::file_and_lock_zero) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
     if (place == Place::read_only_file) QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
     if (place == Place::unreadable_file) QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0), 0);
     struct stat before = {};
@@ -467,6 +507,8 @@ void PreferencesTest::odd_files_lose_nothing() {
         return;
     }
     QVERIFY(S_ISREG(after.st_mode));
+    // What the store writes, it reads back as it is.
+    QCOMPARE(qt::SettingsFile(target).read().state, qt::SettingsFile::State::usable);
     QCOMPARE(QFile::exists(target + QStringLiteral(".bad")), outcome == Outcome::replaced_after_bad);
     if (outcome == Outcome::replaced_after_bad) QCOMPARE(contents_of(target + QStringLiteral(".bad")), contents);
     start_over();

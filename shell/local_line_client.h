@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+// The client side of LocalLineServer: connects to a Unix socket at a path,
+// telling apart what the answer proves.
+class LocalLineClient final {
+public:
+    enum class Reach {
+        connected,  // a server accepted the connection
+        busy,       // a server listens but its queue stayed full for the whole wait
+        refused,    // nothing listens there: a socket left behind, or not a socket
+        absent,     // nothing at the path
+        failed,     // anything else (permissions, a path too long); see error()
+    };
+
+    LocalLineClient() = default;
+    ~LocalLineClient();
+    LocalLineClient(const LocalLineClient&) = delete;
+    LocalLineClient& operator=(const LocalLineClient&) = delete;
+
+    // Waits at most `wait_ms` milliseconds for room in the server's queue.
+    Reach connect_to(const QString& path, int wait_ms);
+    // Sends `line` (with its '\n') and waits at most `wait_ms` milliseconds in
+    // all for one line back; answers it with its '\n', or empty when none came.
+    QByteArray ask(const QByteArray& line, int wait_ms);
+    // Why the last call failed.
+    const QString& error() const { return error_; }
+
+private:
+    void close();
+
+    int fd_ = -1;
+    QString error_;
+};
