@@ -66,6 +66,37 @@ void give_mnemonics(QWidget* window) {
     }
 }
 
+// Gives `control` the focus now, or when it is next enabled while the focus
+// is still where the window put it at first (its host view) or nowhere.
+class FocusWhenEnabled final : public QObject {
+public:
+    using QObject::QObject;
+
+    static void watch(QWidget* control) {
+        control->installEventFilter(new FocusWhenEnabled(control));
+        take(control);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) take(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void take(QWidget* control) {
+        if (!control->isEnabled()) return;
+        const QWidget* focus = control->window()->focusWidget();
+        if (focus == nullptr || focus == control->parentWidget()) control->setFocus(Qt::OtherFocusReason);
+    }
+};
+
+// The level label's buddy, the slider.
+void focus_the_slider(QWidget* window) {
+    auto* label = window->findChild<QLabel*>(QStringLiteral("levelLabel"));
+    if (label != nullptr && label->buddy() != nullptr) FocusWhenEnabled::watch(label->buddy());
+}
+
 void follow_the_level(QWidget* window) {
     auto* label = window->findChild<QLabel*>(QStringLiteral("levelLabel"));
     auto* slider = label == nullptr ? nullptr : qobject_cast<QAbstractSlider*>(label->buddy());
@@ -131,6 +162,7 @@ QIcon panel_icon() {
 void finish_panel_window(QWidget* window) {
     if (window == nullptr) return;
     follow_the_level(window);
+    focus_the_slider(window);
     give_mnemonics(window);
     fade_disabled_controls(window);
     const QIcon icon = panel_icon();

@@ -12,6 +12,10 @@
 //   first letter not taken in its menu, or in the window for the menu bar;
 // - the host view's controls are drawn faded while disabled, so a panel
 //   waiting for its device does not look like a connected one;
+// - the slider has the keyboard focus when the window opens, so the first
+//   arrow key moves it and a screen reader starts on it; while it is disabled
+//   (no device) it cannot, and takes the focus when it is enabled, unless the
+//   user has put the focus elsewhere meanwhile;
 // - the window's icon is "io.github.rifftap.panel" from the icon theme, or the
 //   panel's own SVG file where the theme has none.
 // Main thread only.

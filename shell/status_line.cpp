@@ -1,12 +1,21 @@
 #include "shell/status_line.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QAccessible>
 #include <QtWidgets/QStatusBar>
 
 #include "device/main_dialog.h"
 
 void StatusLabel::show_status(const QString& text) {
     setText(text);
+#if QT_CONFIG(accessibility)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(this, text);
+    QAccessible::updateAccessibility(&announcement);
+#endif
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+#endif
     emit shown(text);
 }
 

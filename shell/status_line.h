@@ -11,7 +11,9 @@
 class MainDialog;
 
 // The status bar's label of the status line ("statusLine"), which also tells
-// whoever else shows the status (the tray icon's tooltip) each new line.
+// whoever else shows the status (the tray icon's tooltip) each new line, and
+// assistive technology: a screen reader announces each new line (an
+// announcement where Qt has them, 6.8 on; a name change of the label before).
 class StatusLabel final : public QLabel {
     Q_OBJECT
 

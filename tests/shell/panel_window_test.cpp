@@ -79,6 +79,7 @@ private slots:
     void a_dialog_that_cannot_open_is_deleted_unclosed();
     void the_status_bar_tells_what_the_panel_is_doing();
     void the_status_line_writes_each_change_once();
+    void the_slider_has_the_focus_from_the_start_or_once_enabled();
     void the_level_label_shows_the_level_and_names_the_slider();
     void menus_open_from_the_keyboard();
     void disabled_controls_look_faded_and_the_window_has_an_icon();
@@ -342,6 +343,29 @@ void PanelWindowTest::the_status_bar_tells_what_the_panel_is_doing() {
     QCOMPARE(status->text(), QStringLiteral("No MIDI sequencer: load the snd-seq module"));
     QVERIFY(status->isEnabled());
     QVERIFY(controls_enabled(false));
+}
+
+void PanelWindowTest::the_slider_has_the_focus_from_the_start_or_once_enabled() {
+    // With the device there, the slider has the focus from the start.
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    open_panel();
+    finish_panel_window(window_.get());
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(QApplication::focusWidget(), slider_);
+    window_.reset();
+
+    // Without it, the slider takes the focus when the device comes.
+    memory::midi_remove_destination(device);
+    open_panel();
+    finish_panel_window(window_.get());
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(!slider_->isEnabled());
+
+    memory::midi_add_destination(device_name);
+    tick();
+    QCOMPARE(QApplication::focusWidget(), slider_);
 }
 
 void PanelWindowTest::the_status_line_writes_each_change_once() {
