@@ -8,13 +8,11 @@
 
 void StatusLabel::show_status(const QString& text) {
     setText(text);
-#if QT_CONFIG(accessibility)
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // QLabel tells the new text as a change of its accessible name; from Qt
+    // 6.8 on, an announcement also has a screen reader speak it at once.
+#if QT_CONFIG(accessibility) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(this, text);
     QAccessible::updateAccessibility(&announcement);
-#endif
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
 #endif
     emit shown(text);
 }

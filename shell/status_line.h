@@ -12,8 +12,8 @@ class MainDialog;
 
 // The status bar's label of the status line ("statusLine"), which also tells
 // whoever else shows the status (the tray icon's tooltip) each new line, and
-// assistive technology: a screen reader announces each new line (an
-// announcement where Qt has them, 6.8 on; a name change of the label before).
+// assistive technology: a screen reader hears each new line (a name change of
+// the label; from Qt 6.8 on, an announcement as well).
 class StatusLabel final : public QLabel {
     Q_OBJECT
 

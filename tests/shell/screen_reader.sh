@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# screen_reader.sh PANEL_IN_MEMORY SCRIPT: what a screen reader learns of the
+# panel's window, through the desktop's real accessibility stack: an X server
+# (Xvfb) with a window manager (openbox), a private session bus
+# (dbus-run-session) with the AT-SPI bus and registry, and Qt's AT-SPI bridge.
+# SCRIPT (screen_reader.py) listens as a screen reader does and drives
+# PANEL_IN_MEMORY, the window with the device in memory.
+set -u
+program=${1:?usage: screen_reader.sh PANEL_IN_MEMORY SCRIPT}
+script=${2:?usage: screen_reader.sh PANEL_IN_MEMORY SCRIPT}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$display_fd" display_number || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$display_number
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# Under the sanitizers: libxkbcommon-x11 strndup()s the server's unterminated
+# atom names, which strict string checks take for an overflow.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}; fi
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 400); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+
+# Qt's bridge speaks AT-SPI whenever the bus is there, as under a desktop
+# whose screen reader is on.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR=$work LANGUAGE=en
+export RIFFTAP_PROGRAM=$program RIFFTAP_SCRIPT=$script
+timeout 120 dbus-run-session -- bash -c '
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  launcher=$!
+  /usr/bin/python3 "$RIFFTAP_SCRIPT" "$RIFFTAP_PROGRAM"
+  status=$?
+  kill "$launcher" 2>/dev/null
+  exit $status' 2> >(grep -v 'Failed to set fd limit' >&2)
