@@ -43,7 +43,7 @@ PanelTray::PanelTray(QWidget* window, Actions actions, QObject* parent)
     icon_.setIcon(window->windowIcon());
     icon_.setContextMenu(menu_.get());
     if (auto* status = window->findChild<StatusLabel*>()) {
-        icon_.setToolTip(status->text());
+        icon_.setToolTip(status->status());
         connect(status, &StatusLabel::shown, &icon_, &QSystemTrayIcon::setToolTip);
     } else {
         icon_.setToolTip(bundle_text("CFBundleName"));

@@ -3,11 +3,13 @@
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
+#include <QtGui/QPalette>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -106,16 +108,25 @@ void follow_the_level(QWidget* window) {
     QObject::connect(slider, &QAbstractSlider::valueChanged, label, show);
 }
 
-// Draws a disabled control at a third of its opacity: Qt's own disabled look
+// Draws a disabled control at 60 % of its opacity: Qt's own disabled look
 // leaves a slider's handle as it was, so a waiting panel looked connected.
-// Set and cleared as the control is disabled and enabled, on every change.
+// Its texts keep the palette's enabled colours, so the fade is the only
+// dimming: text at this opacity keeps a contrast of at least 4.5:1 against
+// the window under light and dark palettes alike (where the palette's own
+// disabled text, faded again, fell to about 1.5:1). Set and cleared as the
+// control is disabled and enabled, on every change.
 class FadeWhenDisabled final : public QObject {
 public:
     using QObject::QObject;
 
-    static constexpr qreal opacity = 0.35;
+    static constexpr qreal opacity = 0.6;
 
     static void watch(QWidget* control) {
+        QPalette palette = control->palette();
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        }
+        control->setPalette(palette);
         control->installEventFilter(new FadeWhenDisabled(control));
         apply(control);
     }
@@ -159,12 +170,19 @@ QIcon panel_icon() {
 
 }  // namespace
 
+// After the dialog sized it: what the content needs, fixed.
+void fix_the_size(QWidget* window) {
+    if (QLayout* layout = window->layout()) layout->activate();
+    window->setFixedSize(window->size().expandedTo(window->sizeHint()));
+}
+
 void finish_panel_window(QWidget* window) {
     if (window == nullptr) return;
     follow_the_level(window);
     focus_the_slider(window);
     give_mnemonics(window);
     fade_disabled_controls(window);
+    fix_the_size(window);
     const QIcon icon = panel_icon();
     window->setWindowIcon(icon);
     // The About and Help boxes too.

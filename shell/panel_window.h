@@ -16,6 +16,9 @@
 //   arrow key moves it and a screen reader starts on it; while it is disabled
 //   (no device) it cannot, and takes the focus when it is enabled, unless the
 //   user has put the focus elsewhere meanwhile;
+// - the window keeps one size, what its content needs at the font and scale
+//   in use (at least the size the dialog gave it): it cannot be stretched
+//   into empty space, and the longest status line fits;
 // - the window's icon is "io.github.rifftap.panel" from the icon theme, or the
 //   panel's own SVG file where the theme has none.
 // Main thread only.

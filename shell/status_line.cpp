@@ -1,13 +1,20 @@
 #include "shell/status_line.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QStatusBar>
+
+#include <algorithm>
 
 #include "device/main_dialog.h"
 
 void StatusLabel::show_status(const QString& text) {
-    setText(text);
+    status_ = text;
+    fit();
+    // The whole line, even while the label shows it cut short; setting it
+    // tells assistive technology that the name changed.
+    setAccessibleName(text);
     // QLabel tells the new text as a change of its accessible name; from Qt
     // 6.8 on, an announcement also has a screen reader speak it at once.
 #if QT_CONFIG(accessibility) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -15,6 +22,34 @@ void StatusLabel::show_status(const QString& text) {
     QAccessible::updateAccessibility(&announcement);
 #endif
     emit shown(text);
+}
+
+void StatusLabel::reserve(const QStringList& lines) {
+    reserved_ = lines;
+    updateGeometry();
+}
+
+QSize StatusLabel::sizeHint() const {
+    int widest = fontMetrics().horizontalAdvance(status_);
+    for (const QString& line : reserved_) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    const QMargins margins = contentsMargins();
+    return {widest + margins.left() + margins.right() + 2 * margin(), QLabel::sizeHint().height()};
+}
+
+QSize StatusLabel::minimumSizeHint() const {
+    return {contentsMargins().left() + contentsMargins().right(), QLabel::minimumSizeHint().height()};
+}
+
+void StatusLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void StatusLabel::fit() {
+    const int room = contentsRect().width();
+    const QString shown = fontMetrics().elidedText(status_, Qt::ElideRight, room);
+    setToolTip(shown == status_ ? QString() : status_);
+    if (text() != shown) setText(shown);
 }
 
 StatusLine::StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE* stream)
@@ -41,6 +76,14 @@ QString StatusLine::text_of(const DeviceStatus& status) {
     return QCoreApplication::translate("StatusLine", "Connected to %1 (%2)").arg(device, address);
 }
 
+QStringList StatusLine::longest_lines() {
+    const QString device = QString::fromLatin1(device_name);
+    return {QCoreApplication::translate("StatusLine", "No MIDI sequencer: load the snd-seq module"),
+            QCoreApplication::translate("StatusLine", "Looking for %1\u2026").arg(device),
+            QCoreApplication::translate("StatusLine", "%1 does not accept messages").arg(device),
+            QCoreApplication::translate("StatusLine", "Connected to %1 (%2)").arg(device, QStringLiteral("255:255"))};
+}
+
 void StatusLine::invoke(int state) {
     static_cast<void>(state);
     const QString text = text_of(status_);
@@ -56,6 +99,7 @@ void StatusLine::attach(MainDialog& dialog, QWidget* host) {
         label->setObjectName(QStringLiteral("statusLine"));
         label->setTextFormat(Qt::PlainText);
         label->setContentsMargins(16, 0, 0, 2);  // in line with the controls
+        label->reserve(longest_lines());
         bar->addWidget(label, 1);
     }
     dialog.status.changed().set_functor(new StatusLine(dialog.status, label, stderr));

@@ -11,7 +11,9 @@
 class MainDialog;
 
 // The status bar's label of the status line ("statusLine"), which also tells
-// whoever else shows the status (the tray icon's tooltip) each new line, and
+// whoever else shows the status (the tray icon's tooltip) each new line. A
+// line too long for the label's width ends in "…", with the whole line as
+// the label's tooltip; it never pushes the window wider. It also tells
 // assistive technology: a screen reader hears each new line (a name change of
 // the label; from Qt 6.8 on, an announcement as well).
 class StatusLabel final : public QLabel {
@@ -22,9 +24,29 @@ public:
 
     // Shows `text` and emits `shown` with it.
     void show_status(const QString& text);
+    // The whole line, as last shown.
+    const QString& status() const { return status_; }
+
+    // The lines this label should have room for at its preferred width (the
+    // longest the status line says), beside the line it shows.
+    void reserve(const QStringList& lines);
+
+    // Wide enough for the longest reserved line or the line shown; content
+    // with less.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void shown(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    QString status_;
+    QStringList reserved_;
 };
 
 // Shows the device status in the window's status bar and writes the same
@@ -44,6 +66,9 @@ public:
     // The line for `status`: "Looking for Velmorant RiffTap Pro…" and the
     // others of DeviceStatus, translated; empty before the first update.
     static QString text_of(const DeviceStatus& status);
+    // The longest lines there are, with an address as long as the sequencer
+    // gives ("255:255").
+    static QStringList longest_lines();
 
     // Gives `dialog` a status line in the status bar of the window that holds
     // `host`, writing to standard error; before the dialog opens, so the

@@ -23,6 +23,7 @@
 #include "platform/qt/qt_resources.h"
 #include "shell/panel_classes.h"
 #include "shell/panel_tray.h"
+#include "shell/status_line.h"
 #include "shell/translations.h"
 
 namespace {
@@ -85,7 +86,7 @@ void PanelTranslationsTest::the_window_speaks_the_users_language() {
              shown(QString::fromUtf8(expected->help_menu)));
     QCOMPARE(shown(window->findChild<QAction*>(QStringLiteral("actionQuit"))->text()),
              QString::fromUtf8(expected->quit_item));
-    const QString status = window->findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+    const QString status = window->findChild<StatusLabel*>(QStringLiteral("statusLine"))->status();
     QCOMPARE(status, QString::fromUtf8(expected->looking));
     // The device's name, byte for byte.
     QVERIFY(status.toUtf8().contains(QByteArray(device_name)));
