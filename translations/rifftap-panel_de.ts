@@ -21,6 +21,75 @@
     </message>
 </context>
 <context>
+    <name>FileKind</name>
+    <message>
+        <source>a regular file</source>
+        <translation>eine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>ein FIFO</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>ein zeichenorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>ein blockorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>a file of an unknown kind</source>
+        <translation>eine Datei unbekannter Art</translation>
+    </message>
+    <message>
+        <source>is %1, not a regular file</source>
+        <translation>ist %1, keine reguläre Datei</translation>
+    </message>
+</context>
+<context>
+    <name>FileLock</name>
+    <message>
+        <source>cannot be opened: %1</source>
+        <translation>lässt sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <source>is a symbolic link, not a regular file</source>
+        <translation>ist ein symbolischer Link, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>is held by another process</source>
+        <translation>wird von einem anderen Prozess gehalten</translation>
+    </message>
+    <message>
+        <source>cannot be locked: %1</source>
+        <translation>lässt sich nicht sperren: %1</translation>
+    </message>
+</context>
+<context>
+    <name>InterfaceLoader</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>cannot build %1: %2</source>
+        <translation>%1 lässt sich nicht aufbauen: %2</translation>
+    </message>
+</context>
+<context>
     <name>PanelTray</name>
     <message>
         <source>Start at Login</source>
@@ -144,6 +213,89 @@
     <message>
         <source>&amp;Mix level: %1</source>
         <translation>&amp;Mischpegel: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>%1 %2: %3; it is kept as %4 when the settings are next saved</source>
+        <translation>%1 %2: %3; sie wird beim nächsten Speichern als %4 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>starting with the defaults</source>
+        <translation>es wird mit den Vorgaben begonnen</translation>
+    </message>
+    <message>
+        <source>the values on its readable lines are used</source>
+        <translation>die Werte ihrer lesbaren Zeilen werden verwendet</translation>
+    </message>
+    <message>
+        <source>%1 %2: the settings are read from it but not saved</source>
+        <translation>%1 %2: die Einstellungen werden daraus gelesen, aber nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 %2: starting with the defaults, and the settings are not saved</source>
+        <translation>%1 %2: es wird mit den Vorgaben begonnen, und die Einstellungen werden nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 %2; saving without it</source>
+        <translation>%1 %2; es wird ohne sie gespeichert</translation>
+    </message>
+    <message>
+        <source>the setting &quot;%1&quot; has a name that cannot be saved</source>
+        <translation>die Einstellung „%1“ hat einen Namen, der sich nicht speichern lässt</translation>
+    </message>
+    <message>
+        <source>could not save the settings to %1: they do not fit in %2 KiB</source>
+        <translation>die Einstellungen ließen sich nicht in %1 speichern: sie passen nicht in %2 KiB</translation>
+    </message>
+    <message>
+        <source>could not keep %1 as %2 (%3): the settings are not saved, and it is left as it is</source>
+        <translation>%1 ließ sich nicht als %2 aufbewahren (%3): die Einstellungen werden nicht gespeichert, und sie bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>dropped %1 settings this panel does not use, so that %2 stays within %3 KiB; the file as it was is kept as %4</source>
+        <translation>%1 Einstellungen, die dieses Programm nicht verwendet, wurden weggelassen, damit %2 unter %3 KiB bleibt; die Datei, wie sie war, wird als %4 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>could not save the settings to %1: %2; the file keeps its previous values</source>
+        <translation>die Einstellungen ließen sich nicht in %1 speichern: %2; die Datei behält ihre bisherigen Werte</translation>
+    </message>
+    <message>
+        <source>could not keep the damaged %1 as %2 (%3): the settings are not saved, and it is left as it is</source>
+        <translation>die beschädigte %1 ließ sich nicht als %2 aufbewahren (%3): die Einstellungen werden nicht gespeichert, und sie bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>kept the damaged %1 as %2</source>
+        <translation>die beschädigte %1 wird als %2 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>%1 %2: the settings are not saved</source>
+        <translation>%1 %2: die Einstellungen werden nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>is a chain of symbolic links too long to follow, not a regular file</source>
+        <translation>ist eine zu lange Kette symbolischer Links, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>is larger than %1 KiB</source>
+        <translation>ist größer als %1 KiB</translation>
+    </message>
+    <message>
+        <source>is read-only</source>
+        <translation>ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>has a line that is not a setting (line %1)</source>
+        <translation>hat eine Zeile, die keine Einstellung ist (Zeile %1)</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>der Ordner %1 lässt sich nicht anlegen</translation>
     </message>
 </context>
 <context>

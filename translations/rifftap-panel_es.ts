@@ -21,6 +21,75 @@
     </message>
 </context>
 <context>
+    <name>FileKind</name>
+    <message>
+        <source>a regular file</source>
+        <translation>un archivo normal</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>una FIFO</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>un dispositivo de caracteres</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>un dispositivo de bloques</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>un socket</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>una carpeta</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>un enlace simbólico</translation>
+    </message>
+    <message>
+        <source>a file of an unknown kind</source>
+        <translation>un archivo de tipo desconocido</translation>
+    </message>
+    <message>
+        <source>is %1, not a regular file</source>
+        <translation>es %1, no un archivo normal</translation>
+    </message>
+</context>
+<context>
+    <name>FileLock</name>
+    <message>
+        <source>cannot be opened: %1</source>
+        <translation>no se puede abrir: %1</translation>
+    </message>
+    <message>
+        <source>is a symbolic link, not a regular file</source>
+        <translation>es un enlace simbólico, no un archivo normal</translation>
+    </message>
+    <message>
+        <source>is held by another process</source>
+        <translation>lo tiene otro proceso</translation>
+    </message>
+    <message>
+        <source>cannot be locked: %1</source>
+        <translation>no se puede bloquear: %1</translation>
+    </message>
+</context>
+<context>
+    <name>InterfaceLoader</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>no se puede leer %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot build %1: %2</source>
+        <translation>no se puede construir %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>PanelTray</name>
     <message>
         <source>Start at Login</source>
@@ -144,6 +213,89 @@
     <message>
         <source>&amp;Mix level: %1</source>
         <translation>Nivel de &amp;mezcla: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>%1 %2: %3; it is kept as %4 when the settings are next saved</source>
+        <translation>%1 %2: %3; se guardará como %4 la próxima vez que se guarden los ajustes</translation>
+    </message>
+    <message>
+        <source>starting with the defaults</source>
+        <translation>se empieza con los valores predeterminados</translation>
+    </message>
+    <message>
+        <source>the values on its readable lines are used</source>
+        <translation>se usan los valores de sus líneas legibles</translation>
+    </message>
+    <message>
+        <source>%1 %2: the settings are read from it but not saved</source>
+        <translation>%1 %2: los ajustes se leen de ahí pero no se guardan</translation>
+    </message>
+    <message>
+        <source>%1 %2: starting with the defaults, and the settings are not saved</source>
+        <translation>%1 %2: se empieza con los valores predeterminados y los ajustes no se guardan</translation>
+    </message>
+    <message>
+        <source>%1 %2; saving without it</source>
+        <translation>%1 %2; se guarda sin él</translation>
+    </message>
+    <message>
+        <source>the setting &quot;%1&quot; has a name that cannot be saved</source>
+        <translation>el ajuste «%1» tiene un nombre que no se puede guardar</translation>
+    </message>
+    <message>
+        <source>could not save the settings to %1: they do not fit in %2 KiB</source>
+        <translation>no se pudieron guardar los ajustes en %1: no caben en %2 KiB</translation>
+    </message>
+    <message>
+        <source>could not keep %1 as %2 (%3): the settings are not saved, and it is left as it is</source>
+        <translation>no se pudo conservar %1 como %2 (%3): los ajustes no se guardan y se deja como está</translation>
+    </message>
+    <message>
+        <source>dropped %1 settings this panel does not use, so that %2 stays within %3 KiB; the file as it was is kept as %4</source>
+        <translation>se omitieron %1 ajustes que este panel no usa, para que %2 no pase de %3 KiB; el archivo tal como estaba se conserva como %4</translation>
+    </message>
+    <message>
+        <source>could not save the settings to %1: %2; the file keeps its previous values</source>
+        <translation>no se pudieron guardar los ajustes en %1: %2; el archivo conserva sus valores anteriores</translation>
+    </message>
+    <message>
+        <source>could not keep the damaged %1 as %2 (%3): the settings are not saved, and it is left as it is</source>
+        <translation>no se pudo conservar el archivo dañado %1 como %2 (%3): los ajustes no se guardan y se deja como está</translation>
+    </message>
+    <message>
+        <source>kept the damaged %1 as %2</source>
+        <translation>el archivo dañado %1 se conserva como %2</translation>
+    </message>
+    <message>
+        <source>%1 %2: the settings are not saved</source>
+        <translation>%1 %2: los ajustes no se guardan</translation>
+    </message>
+    <message>
+        <source>is a chain of symbolic links too long to follow, not a regular file</source>
+        <translation>es una cadena de enlaces simbólicos demasiado larga, no un archivo normal</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>no se puede leer: %1</translation>
+    </message>
+    <message>
+        <source>is larger than %1 KiB</source>
+        <translation>ocupa más de %1 KiB</translation>
+    </message>
+    <message>
+        <source>is read-only</source>
+        <translation>es de solo lectura</translation>
+    </message>
+    <message>
+        <source>has a line that is not a setting (line %1)</source>
+        <translation>tiene una línea que no es un ajuste (línea %1)</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>no se puede crear la carpeta %1</translation>
     </message>
 </context>
 <context>

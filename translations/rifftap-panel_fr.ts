@@ -21,6 +21,75 @@
     </message>
 </context>
 <context>
+    <name>FileKind</name>
+    <message>
+        <source>a regular file</source>
+        <translation>un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>une FIFO</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>un périphérique caractère</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>un périphérique bloc</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>une socket</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>un dossier</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>un lien symbolique</translation>
+    </message>
+    <message>
+        <source>a file of an unknown kind</source>
+        <translation>un fichier d&apos;un type inconnu</translation>
+    </message>
+    <message>
+        <source>is %1, not a regular file</source>
+        <translation>est %1, pas un fichier ordinaire</translation>
+    </message>
+</context>
+<context>
+    <name>FileLock</name>
+    <message>
+        <source>cannot be opened: %1</source>
+        <translation>ne peut pas être ouvert : %1</translation>
+    </message>
+    <message>
+        <source>is a symbolic link, not a regular file</source>
+        <translation>est un lien symbolique, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>is held by another process</source>
+        <translation>est tenu par un autre processus</translation>
+    </message>
+    <message>
+        <source>cannot be locked: %1</source>
+        <translation>ne peut pas être verrouillé : %1</translation>
+    </message>
+</context>
+<context>
+    <name>InterfaceLoader</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot build %1: %2</source>
+        <translation>impossible de construire %1 : %2</translation>
+    </message>
+</context>
+<context>
     <name>PanelTray</name>
     <message>
         <source>Start at Login</source>
@@ -144,6 +213,89 @@
     <message>
         <source>&amp;Mix level: %1</source>
         <translation>Niveau de &amp;mixage : %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>%1 %2: %3; it is kept as %4 when the settings are next saved</source>
+        <translation>%1 %2 : %3 ; il sera conservé sous %4 au prochain enregistrement des réglages</translation>
+    </message>
+    <message>
+        <source>starting with the defaults</source>
+        <translation>démarrage avec les valeurs par défaut</translation>
+    </message>
+    <message>
+        <source>the values on its readable lines are used</source>
+        <translation>les valeurs de ses lignes lisibles sont utilisées</translation>
+    </message>
+    <message>
+        <source>%1 %2: the settings are read from it but not saved</source>
+        <translation>%1 %2 : les réglages y sont lus mais pas enregistrés</translation>
+    </message>
+    <message>
+        <source>%1 %2: starting with the defaults, and the settings are not saved</source>
+        <translation>%1 %2 : démarrage avec les valeurs par défaut, et les réglages ne sont pas enregistrés</translation>
+    </message>
+    <message>
+        <source>%1 %2; saving without it</source>
+        <translation>%1 %2 ; enregistrement sans lui</translation>
+    </message>
+    <message>
+        <source>the setting &quot;%1&quot; has a name that cannot be saved</source>
+        <translation>le réglage « %1 » a un nom qui ne peut pas être enregistré</translation>
+    </message>
+    <message>
+        <source>could not save the settings to %1: they do not fit in %2 KiB</source>
+        <translation>impossible d&apos;enregistrer les réglages dans %1 : ils ne tiennent pas dans %2 Kio</translation>
+    </message>
+    <message>
+        <source>could not keep %1 as %2 (%3): the settings are not saved, and it is left as it is</source>
+        <translation>impossible de conserver %1 sous %2 (%3) : les réglages ne sont pas enregistrés, et il reste tel quel</translation>
+    </message>
+    <message>
+        <source>dropped %1 settings this panel does not use, so that %2 stays within %3 KiB; the file as it was is kept as %4</source>
+        <translation>%1 réglages que ce panneau n&apos;utilise pas ont été omis pour que %2 reste sous %3 Kio ; le fichier tel qu&apos;il était est conservé sous %4</translation>
+    </message>
+    <message>
+        <source>could not save the settings to %1: %2; the file keeps its previous values</source>
+        <translation>impossible d&apos;enregistrer les réglages dans %1 : %2 ; le fichier garde ses valeurs précédentes</translation>
+    </message>
+    <message>
+        <source>could not keep the damaged %1 as %2 (%3): the settings are not saved, and it is left as it is</source>
+        <translation>impossible de conserver le fichier endommagé %1 sous %2 (%3) : les réglages ne sont pas enregistrés, et il reste tel quel</translation>
+    </message>
+    <message>
+        <source>kept the damaged %1 as %2</source>
+        <translation>le fichier endommagé %1 est conservé sous %2</translation>
+    </message>
+    <message>
+        <source>%1 %2: the settings are not saved</source>
+        <translation>%1 %2 : les réglages ne sont pas enregistrés</translation>
+    </message>
+    <message>
+        <source>is a chain of symbolic links too long to follow, not a regular file</source>
+        <translation>est une chaîne de liens symboliques trop longue à suivre, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>ne peut pas être lu : %1</translation>
+    </message>
+    <message>
+        <source>is larger than %1 KiB</source>
+        <translation>fait plus de %1 Kio</translation>
+    </message>
+    <message>
+        <source>is read-only</source>
+        <translation>est en lecture seule</translation>
+    </message>
+    <message>
+        <source>has a line that is not a setting (line %1)</source>
+        <translation>a une ligne qui n&apos;est pas un réglage (ligne %1)</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>impossible de créer le dossier %1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "platform/qt/file_lock.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QFile>
 
 #include <fcntl.h>
@@ -41,13 +43,14 @@ FileLock::Result FileLock::try_once() {
             return Result::refused;
         }
     } else if (errno != ENOENT) {
-        problem_ = QStringLiteral("cannot be opened: %1").arg(qt_error_string(errno));
+        problem_ = QCoreApplication::translate("FileLock", "cannot be opened: %1").arg(qt_error_string(errno));
         return Result::refused;
     }
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
-        problem_ = errno == ELOOP ? QStringLiteral("is a symbolic link, not a regular file")
-                                  : QStringLiteral("cannot be opened: %1").arg(qt_error_string(errno));
+        problem_ = errno == ELOOP
+                       ? QCoreApplication::translate("FileLock", "is a symbolic link, not a regular file")
+                       : QCoreApplication::translate("FileLock", "cannot be opened: %1").arg(qt_error_string(errno));
         return Result::refused;
     }
     struct stat opened = {};
@@ -59,8 +62,9 @@ FileLock::Result FileLock::try_once() {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        problem_ = error == EWOULDBLOCK ? QStringLiteral("is held by another process")
-                                        : QStringLiteral("cannot be locked: %1").arg(qt_error_string(error));
+        problem_ = error == EWOULDBLOCK
+                       ? QCoreApplication::translate("FileLock", "is held by another process")
+                       : QCoreApplication::translate("FileLock", "cannot be locked: %1").arg(qt_error_string(error));
         return error == EWOULDBLOCK ? Result::busy : Result::refused;
     }
     // The holder before us removes the file as it lets go: a lock on a file
@@ -68,7 +72,7 @@ FileLock::Result FileLock::try_once() {
     struct stat now = {};
     if (::lstat(native.constData(), &now) != 0 || !same_file(now, opened)) {
         ::close(fd);
-        problem_ = QStringLiteral("is held by another process");
+        problem_ = QCoreApplication::translate("FileLock", "is held by another process");
         return Result::busy;
     }
     fd_ = fd;

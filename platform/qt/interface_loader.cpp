@@ -51,13 +51,13 @@ std::unique_ptr<QWidget> InterfaceLoader::load_file(const QString& path) {
     made_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        error_ = QCoreApplication::translate("InterfaceLoader", "cannot read %1: %2").arg(path, file.errorString());
         return nullptr;
     }
     setWorkingDirectory(QFileInfo(path).absoluteDir());
     std::unique_ptr<QWidget> root(load(&file, nullptr));
     if (root == nullptr) {
-        error_ = QStringLiteral("cannot build %1: %2").arg(path, errorString());
+        error_ = QCoreApplication::translate("InterfaceLoader", "cannot build %1: %2").arg(path, errorString());
         return nullptr;
     }
     title_menus(root.get());

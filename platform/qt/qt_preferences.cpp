@@ -1,5 +1,7 @@
 #include "platform/qt/qt_preferences.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
@@ -88,22 +90,26 @@ QtPreferences::QtPreferences(QString path) : file_(std::move(path)) {
         case SettingsFile::State::missing:
         case SettingsFile::State::usable: break;
         case SettingsFile::State::damaged:
-            say_once(file_problem,
-                     QStringLiteral("%1 %2: %3; it is kept as %4 when the settings are next saved")
-                         .arg(file_.path(), problem,
-                              text_.sections.isEmpty() ? QStringLiteral("starting with the defaults")
-                                                       : QStringLiteral("the values on its readable lines are used"),
-                              file_.bad_path()));
+            say_once(
+                file_problem,
+                QCoreApplication::translate("Settings", "%1 %2: %3; it is kept as %4 when the settings are next saved")
+                    .arg(file_.path(), problem,
+                         text_.sections.isEmpty()
+                             ? QCoreApplication::translate("Settings", "starting with the defaults")
+                             : QCoreApplication::translate("Settings", "the values on its readable lines are used"),
+                         file_.bad_path()));
             break;
         case SettingsFile::State::read_only:
             writable_ = false;
             say_once(file_problem,
-                     QStringLiteral("%1 %2: the settings are read from it but not saved").arg(file_.path(), problem));
+                     QCoreApplication::translate("Settings", "%1 %2: the settings are read from it but not saved")
+                         .arg(file_.path(), problem));
             break;
         case SettingsFile::State::unreadable:
         case SettingsFile::State::not_regular:
             writable_ = false;
-            say_once(file_problem, QStringLiteral("%1 %2: starting with the defaults, and the settings are not saved")
+            say_once(file_problem, QCoreApplication::translate(
+                                       "Settings", "%1 %2: starting with the defaults, and the settings are not saved")
                                        .arg(file_.path(), problem));
             break;
     }
@@ -135,7 +141,8 @@ bool QtPreferences::synchronize() {
     // Without its folder there is no lock, and the save says why it failed.
     FileLock lock(file_.path() + QStringLiteral(".lock"));
     if (QDir().mkpath(QFileInfo(file_.path()).absolutePath()) && lock.lock(lock_wait_ms) != FileLock::Result::locked) {
-        say_once(lock_skipped, QStringLiteral("%1 %2; saving without it").arg(lock.path(), lock.problem()));
+        say_once(lock_skipped,
+                 QCoreApplication::translate("Settings", "%1 %2; saving without it").arg(lock.path(), lock.problem()));
     }
     SettingsFile::Reading now = file_.read();
     const bool kept_as_bad = now.state == SettingsFile::State::damaged;
@@ -148,8 +155,9 @@ bool QtPreferences::synchronize() {
             next.sections[SettingsText::general][value.key()] = QByteArray::number(*value);
         } else {
             every_key = false;
-            say_once(key_unsaved, QStringLiteral("the setting \"%1\" has a name that cannot be saved")
-                                      .arg(QString::fromLatin1(value.key())));
+            say_once(key_unsaved,
+                     QCoreApplication::translate("Settings", "the setting \"%1\" has a name that cannot be saved")
+                         .arg(QString::fromLatin1(value.key())));
         }
     }
     QByteArray bytes = format_settings_text(next);
@@ -157,30 +165,37 @@ bool QtPreferences::synchronize() {
         const int dropped = drop_unused_keys(next, bytes.size() - SettingsFile::max_size);
         bytes = format_settings_text(next);
         if (bytes.size() > SettingsFile::max_size) {
-            say_once(save_failed, QStringLiteral("could not save the settings to %1: they do not fit in %2 KiB")
+            say_once(save_failed, QCoreApplication::translate(
+                                      "Settings", "could not save the settings to %1: they do not fit in %2 KiB")
                                       .arg(file_.target())
                                       .arg(SettingsFile::max_size / 1024));
             return false;
         }
         if (!kept_as_bad) {
             if (const QString error = file_.set_aside(); !error.isEmpty()) {
-                say_once(save_failed, QStringLiteral("could not keep %1 as %2 (%3): the settings are not saved, and "
+                say_once(save_failed,
+                         QCoreApplication::translate("Settings",
+                                                     "could not keep %1 as %2 (%3): the settings are not saved, and "
                                                      "it is left as it is")
-                                          .arg(file_.target(), file_.bad_path(), error));
+                             .arg(file_.target(), file_.bad_path(), error));
                 return false;
             }
         }
-        say_once(keys_dropped, QStringLiteral("dropped %1 settings this panel does not use, so that %2 stays within "
-                                              "%3 KiB; the file as it was is kept as %4")
-                                   .arg(dropped)
-                                   .arg(file_.target())
-                                   .arg(SettingsFile::max_size / 1024)
-                                   .arg(file_.bad_path()));
+        say_once(keys_dropped,
+                 QCoreApplication::translate("Settings",
+                                             "dropped %1 settings this panel does not use, so that %2 stays within "
+                                             "%3 KiB; the file as it was is kept as %4")
+                     .arg(dropped)
+                     .arg(file_.target())
+                     .arg(SettingsFile::max_size / 1024)
+                     .arg(file_.bad_path()));
     }
     if (const QString error = file_.replace(bytes); !error.isEmpty()) {
-        say_once(save_failed, QStringLiteral("could not save the settings to %1: %2; the file keeps its previous "
+        say_once(save_failed,
+                 QCoreApplication::translate("Settings",
+                                             "could not save the settings to %1: %2; the file keeps its previous "
                                              "values")
-                                  .arg(file_.target(), error));
+                     .arg(file_.target(), error));
         return false;
     }
     text_ = std::move(next);
@@ -225,19 +240,22 @@ bool QtPreferences::may_replace(const SettingsFile::Reading& reading) {
         case SettingsFile::State::usable: return true;
         case SettingsFile::State::damaged:
             if (const QString error = file_.set_aside(); !error.isEmpty()) {
-                say_once(save_failed, QStringLiteral("could not keep the damaged %1 as %2 (%3): the settings are not "
+                say_once(save_failed,
+                         QCoreApplication::translate("Settings",
+                                                     "could not keep the damaged %1 as %2 (%3): the settings are not "
                                                      "saved, and it is left as it is")
-                                          .arg(file_.target(), file_.bad_path(), error));
+                             .arg(file_.target(), file_.bad_path(), error));
                 return false;
             }
-            say_once(set_aside, QStringLiteral("kept the damaged %1 as %2").arg(file_.target(), file_.bad_path()));
+            say_once(set_aside, QCoreApplication::translate("Settings", "kept the damaged %1 as %2")
+                                    .arg(file_.target(), file_.bad_path()));
             return true;
         case SettingsFile::State::read_only:
         case SettingsFile::State::unreadable:
         case SettingsFile::State::not_regular:
             writable_ = false;
-            say_once(file_problem,
-                     QStringLiteral("%1 %2: the settings are not saved").arg(file_.target(), reading.problem));
+            say_once(file_problem, QCoreApplication::translate("Settings", "%1 %2: the settings are not saved")
+                                       .arg(file_.target(), reading.problem));
             return false;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "platform/qt/settings_file.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -24,7 +26,8 @@ QString error_text(int error) { return qt_error_string(error); }
 
 // target() stops after max_link_hops, so a link here is the end of a chain.
 QString not_regular(mode_t mode) {
-    return S_ISLNK(mode) ? QStringLiteral("is a chain of symbolic links too long to follow, not a regular file")
+    return S_ISLNK(mode) ? QCoreApplication::translate(
+                               "Settings", "is a chain of symbolic links too long to follow, not a regular file")
                          : not_regular_file(mode);
 }
 
@@ -89,7 +92,7 @@ SettingsFile::Reading SettingsFile::read() const {
     if (::lstat(native.constData(), &info) != 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             reading.state = State::unreadable;
-            reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
+            reading.problem = QCoreApplication::translate("Settings", "cannot be read: %1").arg(error_text(errno));
         }
         return reading;
     }
@@ -103,7 +106,7 @@ SettingsFile::Reading SettingsFile::read() const {
     const Descriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (file.fd() < 0) {
         reading.state = State::unreadable;
-        reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
+        reading.problem = QCoreApplication::translate("Settings", "cannot be read: %1").arg(error_text(errno));
         return reading;
     }
     if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -116,7 +119,7 @@ SettingsFile::Reading SettingsFile::read() const {
     QByteArray bytes;
     if (!read_up_to(file.fd(), max_size + 1, bytes)) {
         reading.state = State::unreadable;
-        reading.problem = QStringLiteral("cannot be read: %1").arg(error_text(errno));
+        reading.problem = QCoreApplication::translate("Settings", "cannot be read: %1").arg(error_text(errno));
         return reading;
     }
     const bool too_large = bytes.size() > max_size;
@@ -128,14 +131,15 @@ SettingsFile::Reading SettingsFile::read() const {
     reading.text = parse_settings_text(bytes);
     if (too_large) {
         reading.state = writable ? State::damaged : State::read_only;
-        reading.problem = QStringLiteral("is larger than %1 KiB").arg(max_size / 1024);
+        reading.problem = QCoreApplication::translate("Settings", "is larger than %1 KiB").arg(max_size / 1024);
         if (!writable) reading.problem += QStringLiteral(" and read-only");
     } else if (!writable) {
         reading.state = State::read_only;
-        reading.problem = QStringLiteral("is read-only");
+        reading.problem = QCoreApplication::translate("Settings", "is read-only");
     } else if (reading.text.damaged_line != 0) {
         reading.state = State::damaged;
-        reading.problem = QStringLiteral("has a line that is not a setting (line %1)").arg(reading.text.damaged_line);
+        reading.problem = QCoreApplication::translate("Settings", "has a line that is not a setting (line %1)")
+                              .arg(reading.text.damaged_line);
     } else {
         reading.state = State::usable;
     }
@@ -145,7 +149,7 @@ SettingsFile::Reading SettingsFile::read() const {
 QString SettingsFile::replace(const QByteArray& bytes) const {
     const QString file = target();
     const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder)) return QStringLiteral("cannot make the folder %1").arg(folder);
+    if (!QDir().mkpath(folder)) return QCoreApplication::translate("Settings", "cannot make the folder %1").arg(folder);
     // Unbuffered, and synced here: Qt 6.4's commit() renames the new file
     // over the old one even when its own buffered write failed (seen on a
     // full disk: the old file became a file of 0 bytes).

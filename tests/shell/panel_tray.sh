@@ -7,7 +7,7 @@
 #                      on and says so once, and the position is saved; a
 #                      click on the icon shows the window and another hides
 #                      it; a second launch shows it; Quit from the icon's
-#                      menu (right click, Up, Return) ends the panel with
+#                      menu (right click, then a click on Quit) ends it with
 #                      status 0 and the values saved
 #   --hidden           maps no window, only the icon; SIGTERM saves
 #   no tray            closing the window ends the panel with status 0 and
@@ -48,6 +48,8 @@ Xvfb -displayfd "$display_fd" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.l
 pids+=($!)
 read -r -t 20 -u "$display_fd" display_number || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$display_number
+# Answering, before anything connects to it.
+for _ in $(seq 400); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # Under the sanitizers: libxkbcommon-x11 strndup()s the server's unterminated
 # atom names, which strict string checks take for an overflow; the check
@@ -102,8 +104,21 @@ mapped_windows() {
     [ "$id" = "$icon" ] || [ "$(map_state "$id")" != IsViewable ] || echo "$id"
   done
 }
-# A mapped window of the panel beside the icon and the main window: its menu.
-menu_open() { mapped_windows | grep -vqx "$window"; }
+# A mapped window of the panel beside the icon and the main window: its menu,
+# whose id goes to `menu`.
+menu_open() { menu=$(mapped_windows | grep -vx "$window" | head -n 1) && [ -n "$menu" ]; }
+# click_last_item: clicks the middle of the menu's last item (Quit), 10
+# pixels above its bottom edge: a click reaches a mapped menu whether or not
+# its keyboard grab has begun.
+click_last_item() {
+  local info left top width height
+  info=$(xwininfo -id "$menu")
+  left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  xdotool mousemove $((left + width / 2)) $((top + height - 10)) click 1
+}
 
 # new_case NAME: fresh folders for the next case.
 new_case() {
@@ -183,7 +198,7 @@ else
           xdotool mousemove "$icon_x" "$icon_y" click 3
           # The menu opens under the pointer; its last item is Quit.
           wait_until menu_open
-          xdotool key Up Return
+          click_last_item
           if ! ended_well "$first"; then
             fail "Quit from the icon's menu: $reason"
           elif ! saved_values; then

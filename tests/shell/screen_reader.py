@@ -51,8 +51,8 @@ def focused(node, depth=0):
     return None
 
 
-def run_until(done):
-    """Runs the event loop until done() holds or the deadline passes."""
+def run_until(done, seconds=DEADLINE_S):
+    """Runs the event loop until done() holds or `seconds` have passed."""
     loop = GLib.MainLoop()
 
     def check():
@@ -62,7 +62,7 @@ def run_until(done):
         return True
 
     GLib.timeout_add(50, check)
-    GLib.timeout_add_seconds(DEADLINE_S, loop.quit)
+    GLib.timeout_add_seconds(seconds, loop.quit)
     loop.run()
     return done()
 
@@ -81,8 +81,16 @@ def on_event(event):
 
 
 pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name", "object:announcement")
-command("plug")
-told = run_until(lambda: any(CONNECTED in text for _, text in heard))
+# The application's bridge learns of a new listener a while after it
+# registers (on a busy machine, seconds later) and sends nothing before: the
+# device comes and goes until a change is heard, or the deadline passes.
+told = False
+for attempt in range(DEADLINE_S // 2):
+    command("plug")
+    told = run_until(lambda: any(CONNECTED in text for _, text in heard), 2)
+    if told:
+        break
+    command("unplug")
 node = focused(application())
 failures = 0
 print("heard:", heard)
