@@ -13,8 +13,10 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSlider>
 
 #include "platform/qt/qt_resources.h"
+#include "shell/legible_ticks.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ void follow_the_level(QWidget* window) {
     auto* label = window->findChild<QLabel*>(QStringLiteral("levelLabel"));
     auto* slider = label == nullptr ? nullptr : qobject_cast<QAbstractSlider*>(label->buddy());
     if (slider == nullptr) return;
+    if (auto* ticked = qobject_cast<QSlider*>(slider)) LegibleTicksStyle::give_to(ticked);
     const auto show = [label](int level) { label->setText(QObject::tr("&Mix level: %1").arg(level)); };
     show(slider->value());
     QObject::connect(slider, &QAbstractSlider::valueChanged, label, show);

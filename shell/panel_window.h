@@ -10,6 +10,8 @@
 // - every menu of the menu bar and every item of a menu gets a mnemonic
 //   (Alt and the underlined letter) unless its title has one, choosing the
 //   first letter not taken in its menu, or in the window for the menu bar;
+// - the slider's tick marks are drawn in the palette's text colour, legible
+//   on dark windows too (LegibleTicksStyle);
 // - the host view's controls are drawn faded while disabled, so a panel
 //   waiting for its device does not look like a connected one;
 // - the slider has the keyboard focus when the window opens, so the first

@@ -147,6 +147,15 @@ void PanelLooksTest::texts_keep_their_contrast() {
         const double ratio = text_contrast(picture_of(name));
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2:1").arg(QLatin1String(name)).arg(ratio)));
     }
+    // The slider's tick marks, in the strip below its groove, enabled: 3:1,
+    // as for any part of a control that must be seen.
+    memory::midi_add_destination(device_name);
+    window_.reset();
+    open_panel();
+    const QImage slider = picture_of("levelSlider");
+    const QImage ticks = slider.copy(0, slider.height() * 3 / 4, slider.width(), slider.height() / 4);
+    const double ratio = text_contrast(ticks);
+    QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("ticks: contrast %1:1").arg(ratio)));
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
