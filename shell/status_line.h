@@ -42,6 +42,8 @@ public:
     // The line for `status`: "Looking for Velmorant RiffTap Pro…" and the
     // others of DeviceStatus, translated; empty before the first update.
     static QString text_of(const DeviceStatus& status);
+    // The same for a status given as its state and address ("20:0", or empty).
+    static QString text_of(DeviceStatus::State state, const QString& address);
 
     // Gives `dialog` a status line in the status bar of the window that holds
     // `host`, writing to standard error; before the dialog opens, so the
