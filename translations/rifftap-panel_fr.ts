@@ -24,19 +24,19 @@
     <name>ControlCommand</name>
     <message>
         <source>the running panel did not answer (%1)</source>
-        <translation>le panneau en cours d'exécution n'a pas répondu (%1)</translation>
+        <translation>le panneau en cours d&apos;exécution n&apos;a pas répondu (%1)</translation>
     </message>
     <message>
         <source>the running panel made the change but could not save it</source>
-        <translation>le panneau en cours d'exécution a fait la modification mais n'a pas pu l'enregistrer</translation>
+        <translation>le panneau en cours d&apos;exécution a fait la modification mais n&apos;a pas pu l&apos;enregistrer</translation>
     </message>
     <message>
         <source>no panel is running: there is none to quit</source>
-        <translation>aucun panneau n'est en cours d'exécution : il n'y en a aucun à quitter</translation>
+        <translation>aucun panneau n&apos;est en cours d&apos;exécution : il n&apos;y en a aucun à quitter</translation>
     </message>
     <message>
         <source>a panel is running but does not answer</source>
-        <translation>un panneau est en cours d'exécution mais ne répond pas</translation>
+        <translation>un panneau est en cours d&apos;exécution mais ne répond pas</translation>
     </message>
     <message>
         <source>%1 stays locked: a panel is starting or stuck</source>
@@ -47,11 +47,11 @@
     <name>DBusInterface</name>
     <message>
         <source>no session bus (%1): running without the D-Bus interface</source>
-        <translation>pas de bus de session (%1) : fonctionne sans l'interface D-Bus</translation>
+        <translation>pas de bus de session (%1) : fonctionne sans l&apos;interface D-Bus</translation>
     </message>
     <message>
         <source>cannot register %1 on the session bus</source>
-        <translation>impossible d'enregistrer %1 sur le bus de session</translation>
+        <translation>impossible d&apos;enregistrer %1 sur le bus de session</translation>
     </message>
     <message>
         <source>the session bus name %1 is taken (%2): running without it</source>
@@ -62,7 +62,7 @@
     <name>OfflineControl</name>
     <message>
         <source>cannot save the settings in %1</source>
-        <translation>impossible d'enregistrer les réglages dans %1</translation>
+        <translation>impossible d&apos;enregistrer les réglages dans %1</translation>
     </message>
 </context>
 <context>
@@ -212,19 +212,19 @@
     </message>
     <message>
         <source>Switches the ring on or off, or toggles it, and exits.</source>
-        <translation>Active ou désactive l'anneau, ou l'inverse, puis quitte.</translation>
+        <translation>Active ou désactive l&apos;anneau, ou l&apos;inverse, puis quitte.</translation>
     </message>
     <message>
         <source>Prints the device&apos;s status, the mix level and the ring, and exits.</source>
-        <translation>Affiche l'état de l'appareil, le niveau de mixage et l'anneau, puis quitte.</translation>
+        <translation>Affiche l&apos;état de l&apos;appareil, le niveau de mixage et l&apos;anneau, puis quitte.</translation>
     </message>
     <message>
         <source>With --status: prints it as JSON.</source>
-        <translation>Avec --status : l'affiche en JSON.</translation>
+        <translation>Avec --status : l&apos;affiche en JSON.</translation>
     </message>
     <message>
         <source>Ends the running panel, saving as Quit does, and exits.</source>
-        <translation>Termine le panneau en cours d'exécution en enregistrant comme Quitter, puis quitte.</translation>
+        <translation>Termine le panneau en cours d&apos;exécution en enregistrant comme Quitter, puis quitte.</translation>
     </message>
     <message>
         <source>--mix takes a level from 0 to 32, or a step +N or -N, not &apos;%1&apos;</source>
