@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# panel_control.sh PANEL: the real panel controlled from outside, on Qt's
+# panel_control.sh PANEL HOSTILE_CLIENTS_PY: the real panel controlled from outside, on Qt's
 # offscreen platform, under a session bus of its own (dbus-run-session):
 #   no panel      with no display, --mix 7 saves 7 and keeps the other
 #                 values; --status --json reports it; --quit has nothing to end
@@ -11,12 +11,13 @@
 #                 every change, seen by gdbus monitor; a Mix out of range
 #                 answers InvalidArgs; read-only properties stay so
 #   bad usage     --mix 33, --ring maybe: exit 2 and nothing changed
-#   a hostile     a client that sends nothing and one that sends garbage
-#   client        delay no request
+#   a hostile     a client that sends nothing, one that sends garbage and
+#   client        one a line too long delay no request (hostile_clients.py)
 #   --quit        the panel saves and exits 0
 # Waits are for events (a socket file, an exit, a line), each bounded by 10 s.
 set -u
-panel=${1:?usage: panel_control.sh PANEL}
+panel=${1:?usage: panel_control.sh PANEL HOSTILE_CLIENTS_PY}
+hostile_clients=${2:?usage: panel_control.sh PANEL HOSTILE_CLIENTS_PY}
 if [ -z "${RIFFTAP_IN_BUS:-}" ]; then
   RIFFTAP_IN_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
@@ -139,17 +140,7 @@ gdbus introspect "${bus[@]}" | grep -q "readwrite i Mix" || fail "the interface 
 
 # A client that sends nothing, one that sends garbage, one too long: the
 # next command is answered at once.
-PANEL=$panel python3 - "$socket" <<'PY' || fail "a hostile client delayed the panel"
-import socket, subprocess, sys, os
-silent = socket.socket(socket.AF_UNIX); silent.connect(sys.argv[1])
-garbage = socket.socket(socket.AF_UNIX); garbage.connect(sys.argv[1]); garbage.sendall(b"\x00\xffgarbage\n")
-long = socket.socket(socket.AF_UNIX); long.connect(sys.argv[1]); long.sendall(b"control " + b"x" * 500)
-garbage.settimeout(10)
-if garbage.recv(100) != b"":
-    sys.exit("garbage was answered")
-out = subprocess.run([os.environ["PANEL"], "--status", "--json"], capture_output=True, timeout=10)
-sys.exit(0 if out.returncode == 0 and b'"mix": 17' in out.stdout else "no answer beside a silent client")
-PY
+"$hostile_clients" "$socket" "$panel" || fail "a hostile client delayed the panel"
 
 # --quit: saves as Quit does and the panel ends.
 printf '[General]\nmix=1\nring=1\n' >"$conf"
