@@ -13,6 +13,8 @@
 #   bad usage     --mix 33, --ring maybe: exit 2 and nothing changed
 #   a hostile     a client that sends nothing, one that sends garbage and
 #   client        one a line too long delay no request (hostile_clients.py)
+#   unsaved       a settings file that cannot be written (a folder in its
+#                 place): exit status 1, with and without a panel
 #   --quit        the panel saves and exits 0
 # Waits are for events (a socket file, an exit, a line), each bounded by 10 s.
 set -u
@@ -69,6 +71,14 @@ elif ! env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --quit >/de
 elif [ -e "$socket" ]; then
   fail "no panel: a command left a socket behind"
 fi
+mv "$conf" "$work/conf.kept"
+mkdir "$conf"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --ring on >/dev/null 2>"$work/command.err"
+status=$?
+[ "$status" -eq 1 ] && grep -q "cannot save the settings" "$work/command.err" ||
+  fail "no panel, an unwritable settings file: exit status $status, $(cat "$work/command.err")"
+rmdir "$conf"
+mv "$work/conf.kept" "$conf"
 
 # --- a running panel
 gdbus monitor --session --dest io.github.rifftap.panel >"$work/monitor.out" 2>&1 &
@@ -160,6 +170,27 @@ changes=$(sed -n "s/.*PropertiesChanged ('$interface', {\(.*\)}, @as \[\])$/\1/p
 expected="'Mix': <10> 'Mix': <11> 'Mix': <8> 'Mix': <32> 'Mix': <0> 'Ring': <true> 'Ring': <false> "
 expected+="'Mix': <5> 'Ring': <true> 'Mix': <17> 'Ring': <false> "
 [ "$changes" = "$expected" ] || fail "PropertiesChanged: $changes, not $expected"
+
+# A settings file that cannot be written (a folder in its place) while a
+# panel runs: the change is made, the command says it was not saved, exit 1.
+"$panel" >/dev/null 2>"$work/panel.err" &
+panel_pid=$!
+pids+=("$panel_pid")
+if ! wait_until test -S "$socket"; then
+  fail "the second panel made no socket: $(cat "$work/panel.err")"
+else
+  rm "$conf"
+  mkdir "$conf"
+  "$panel" --mix 4 >/dev/null 2>"$work/command.err"
+  status=$?
+  if [ "$status" -ne 1 ] || ! grep -q "could not save" "$work/command.err"; then
+    fail "an unwritable settings file: exit status $status, $(cat "$work/command.err")"
+  elif [ "$(property Mix)" != "(<4>,)" ]; then
+    fail "an unwritable settings file: the change was not made"
+  fi
+  kill -TERM "$panel_pid"
+  wait_until exited "$panel_pid" || fail "the second panel still runs 10 s after SIGTERM"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"
