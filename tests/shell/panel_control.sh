@@ -16,6 +16,7 @@
 #   unsaved       a settings file that cannot be written (a folder in its
 #                 place): exit status 1, with and without a panel
 #   --quit        the panel saves and exits 0
+#   no bus        the panel runs and takes commands; it says so once
 # Waits are for events (a socket file, an exit, a line), each bounded by 10 s.
 set -u
 panel=${1:?usage: panel_control.sh PANEL HOSTILE_CLIENTS_PY}
@@ -190,6 +191,26 @@ else
   fi
   kill -TERM "$panel_pid"
   wait_until exited "$panel_pid" || fail "the second panel still runs 10 s after SIGTERM"
+fi
+
+# No session bus: the panel runs and takes commands as before, and says so
+# once, however much happens.
+rm -rf "$conf"
+DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$panel" >/dev/null 2>"$work/panel.err" &
+panel_pid=$!
+pids+=("$panel_pid")
+if ! wait_until test -S "$socket"; then
+  fail "no bus: the panel made no socket: $(cat "$work/panel.err")"
+else
+  for change in "--mix +1" "--ring toggle" "--mix 9"; do
+    # shellcheck disable=SC2086 # the words of the change
+    "$panel" $change >/dev/null 2>&1 || fail "no bus: $change failed"
+  done
+  "$panel" --quit >/dev/null 2>&1 || fail "no bus: --quit failed"
+  wait_until exited "$panel_pid" || fail "no bus: the panel still runs 10 s after --quit"
+  [ "$(value mix) $(value ring)" = "9 0" ] || fail "no bus: the settings file holds $(tr '\n' ' ' <"$conf")"
+  [ "$(grep -c 'no session bus' "$work/panel.err")" = 1 ] ||
+    fail "no bus: the panel did not say so exactly once: $(cat "$work/panel.err")"
 fi
 
 [ "$failures" -eq 0 ] || exit 1
