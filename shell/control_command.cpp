@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/qt/file_lock.h"

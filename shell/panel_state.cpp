@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "device/main_dialog.h"
+#include "shell/control_request.h"
 #include "shell/status_line.h"
 
 namespace {
@@ -54,7 +55,8 @@ std::optional<PanelState> PanelState::from_answer(const QByteArray& line) {
     }
     bool number = false;
     state.mix = words.at(2).toInt(&number);
-    if (!known || !number || state.mix < 0 || state.mix > 32 || (words.at(3) != "0" && words.at(3) != "1")) {
+    if (!known || !number || state.mix < ControlRequest::mix_minimum || state.mix > ControlRequest::mix_maximum ||
+        (words.at(3) != "0" && words.at(3) != "1")) {
         return std::nullopt;
     }
     state.ring = words.at(3) == "1";
