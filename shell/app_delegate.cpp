@@ -57,7 +57,10 @@ QString AppDelegate::help_text() {
 
 bool AppDelegate::should_finish_launching() {
     install_translations();
-    instance_ = std::make_unique<SingleInstance>([this] { show_window(); });
+    instance_ = std::make_unique<SingleInstance>(
+        [this] { show_window(); },
+        // Before the window exists, a request is not answered.
+        [this](const QByteArray& line) { return control_ == nullptr ? QByteArray() : control_->answer(line); });
     return instance_->role() != SingleInstance::Role::second;
 }
 
@@ -102,6 +105,8 @@ void AppDelegate::did_finish_launching(QWidget* window) {
         // next, then the loop ends.
         [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
     signals_ = std::make_unique<TerminationSignals>([this] { quit(); });
+    control_ = std::make_unique<PanelControl>(window, [this] { quit(); });
+    bus_ = std::make_unique<DBusInterface>(control_.get());
 }
 
 void AppDelegate::show_window() {

@@ -10,6 +10,8 @@
 #include "platform/qt/qt_application_delegate.h"
 #include "shell/close_to_tray.h"
 #include "shell/command_line.h"
+#include "shell/dbus_interface.h"
+#include "shell/panel_control.h"
 #include "shell/panel_tray.h"
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
@@ -31,7 +33,9 @@
 // saved on every way out. One panel runs per user session: a later launch
 // shows this window, hidden or not, and ends before it loads anything
 // (SingleInstance). With LaunchOptions::hidden the window starts hidden, where
-// a tray shows the icon; otherwise it is shown, and stderr says why.
+// a tray shows the icon; otherwise it is shown, and stderr says why. Scripts
+// reach the running panel through the one-panel socket and the session bus
+// (PanelControl, DBusInterface).
 class AppDelegate final : public platform::qt::ApplicationDelegate {
 public:
     // `tray_available` tells whether a tray shows the icon now (PanelTray's
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TerminationSignals> signals_;
     std::unique_ptr<PanelTray> tray_;
+    std::unique_ptr<PanelControl> control_;
+    std::unique_ptr<DBusInterface> bus_;
     CloseToTray* close_to_tray_ = nullptr;  // owned by the window
     bool told_hidden_ = false;
 };

@@ -12,6 +12,9 @@
 
 #include "device/main_dialog.h"
 #include "shell/autostart.h"
+#include "shell/control_command.h"
+#include "shell/control_request.h"
+#include "shell/translations.h"
 
 namespace {
 
@@ -89,10 +92,25 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
         QStringLiteral("autostart"),
         QObject::tr("Starts the panel at login with its window hidden (on), or no longer (off), and exits."),
         QStringLiteral("on|off"));
+    const QCommandLineOption mix_option(
+        QStringLiteral("mix"),
+        QObject::tr("Sets the mix level to N (0 to 32), or steps it up or down by N (+N, -N), and exits."),
+        QStringLiteral("N|+N|-N"));
+    const QCommandLineOption ring_option(QStringLiteral("ring"),
+                                         QObject::tr("Switches the ring on or off, or toggles it, and exits."),
+                                         QStringLiteral("on|off|toggle"));
+    const QCommandLineOption status_option(
+        QStringLiteral("status"), QObject::tr("Prints the device's status, the mix level and the ring, and exits."));
+    const QCommandLineOption json_option(QStringLiteral("json"), QObject::tr("With --status: prints it as JSON."));
+    const QCommandLineOption quit_option(QStringLiteral("quit"),
+                                         QObject::tr("Ends the running panel, saving as Quit does, and exits."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(hidden);
     parser.addOption(autostart_option);
+    for (const QCommandLineOption* option : {&mix_option, &ring_option, &status_option, &json_option, &quit_option}) {
+        parser.addOption(*option);
+    }
     accept_qt_options(parser);
 
     // Without an application object, Qt's usage names no program.
@@ -108,6 +126,27 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
                parser.value(autostart_option) != QLatin1String("off")) {
         error = QObject::tr("--autostart takes on or off, not '%1'").arg(parser.value(autostart_option));
     }
+    ControlRequest request;
+    request.quit = parser.isSet(quit_option);
+    const bool control = parser.isSet(mix_option) || parser.isSet(ring_option) || parser.isSet(status_option) ||
+                         parser.isSet(json_option) || request.quit;
+    const auto control_error = [&]() -> QString {
+        if (parser.isSet(mix_option) && !request.set_mix(parser.value(mix_option))) {
+            return QObject::tr("--mix takes a level from 0 to 32, or a step +N or -N, not '%1'")
+                .arg(parser.value(mix_option));
+        }
+        if (parser.isSet(ring_option) && !request.set_ring(parser.value(ring_option))) {
+            return QObject::tr("--ring takes on, off or toggle, not '%1'").arg(parser.value(ring_option));
+        }
+        if (parser.isSet(json_option) && !parser.isSet(status_option)) {
+            return QObject::tr("--json goes with --status");
+        }
+        if (control && (parser.isSet(autostart_option) || parser.isSet(hidden))) {
+            return QObject::tr("--mix, --ring, --status and --quit do not go with --autostart or --hidden");
+        }
+        return {};
+    };
+    if (error.isEmpty()) error = control_error();
     if (!error.isEmpty()) {
         print(stderr, QStringLiteral("%1: %2\n%3").arg(QLatin1String(program), error, usage));
         return status_usage;
@@ -122,6 +161,14 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
     }
 
     if (parser.isSet(autostart_option)) return set_autostart(parser.value(autostart_option));
+    if (control) {
+        // No window and no display: an application object only for the
+        // translations of what it prints.
+        int count = 1;
+        QCoreApplication application(count, argv);
+        install_translations();
+        return run_control_command(request, parser.isSet(status_option), parser.isSet(json_option));
+    }
     options.hidden = parser.isSet(hidden);
 
     const bool platform_chosen = has("QT_QPA_PLATFORM") || parser.isSet(QStringLiteral("platform"));

@@ -80,6 +80,10 @@ QByteArray LocalLineClient::ask(const QByteArray& line, int wait_ms) {
             return {};
         }
         answer.append(bytes, got);
+        if (!answer.contains('\n') && answer.size() >= max_answer) {
+            error_ = QStringLiteral("an answer longer than %1 bytes").arg(max_answer);
+            return {};
+        }
     }
     return answer.left(answer.indexOf('\n') + 1);
 }

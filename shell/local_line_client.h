@@ -15,6 +15,9 @@ public:
         failed,     // anything else (permissions, a path too long); see error()
     };
 
+    // The longest answer line taken, with its '\n'.
+    static constexpr int max_answer = 128;
+
     LocalLineClient() = default;
     ~LocalLineClient();
     LocalLineClient(const LocalLineClient&) = delete;
@@ -23,7 +26,8 @@ public:
     // Waits at most `wait_ms` milliseconds for room in the server's queue.
     Reach connect_to(const QString& path, int wait_ms);
     // Sends `line` (with its '\n') and waits at most `wait_ms` milliseconds in
-    // all for one line back; answers it with its '\n', or empty when none came.
+    // all for one line back; answers it with its '\n', or empty when none came
+    // or it grew longer than max_answer bytes.
     QByteArray ask(const QByteArray& line, int wait_ms);
     // Why the last call failed.
     const QString& error() const { return error_; }

@@ -45,8 +45,12 @@ QString SingleInstance::socket_path() {
     return found.path.isEmpty() ? QString() : socket_in(found.path);
 }
 
-SingleInstance::SingleInstance(std::function<void()> on_raise, QObject* parent)
-    : QObject(parent), on_raise_(std::move(on_raise)) {
+QString SingleInstance::lock_path(const QString& socket_path) {
+    return QFileInfo(socket_path).absolutePath() + QStringLiteral("/rifftap-panel.lock");
+}
+
+SingleInstance::SingleInstance(std::function<void()> on_raise, LocalLineServer::Answer on_request, QObject* parent)
+    : QObject(parent), on_raise_(std::move(on_raise)), on_request_(std::move(on_request)) {
     const RuntimeFolder::Found found = RuntimeFolder::find();
     if (found.path.isEmpty()) {
         say(QStringLiteral("no private runtime folder for the socket that keeps this panel the only one (%1); "
@@ -63,7 +67,7 @@ SingleInstance::SingleInstance(std::function<void()> on_raise, QObject* parent)
 SingleInstance::~SingleInstance() = default;  // the server removes its socket file
 
 SingleInstance::Role SingleInstance::decide(const QString& path) {
-    platform::qt::FileLock lock(QFileInfo(path).absolutePath() + QStringLiteral("/rifftap-panel.lock"));
+    platform::qt::FileLock lock(lock_path(path));
     const bool locked = lock.lock(lock_wait_ms) == platform::qt::FileLock::Result::locked;
     if (!locked) say(QStringLiteral("%1 %2; deciding without it").arg(lock.path(), lock.problem()));
 
@@ -96,7 +100,7 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             return Role::alone;
     }
     server_ = std::make_unique<LocalLineServer>([this](const QByteArray& line) {
-        if (line != raise_request) return QByteArray();
+        if (line != raise_request) return on_request_ ? on_request_(line) : QByteArray();
         if (on_raise_) on_raise_();
         return raised_answer;
     });

@@ -13,7 +13,9 @@
 // session's XDG_RUNTIME_DIR, else a folder of the user's own); a later launch
 // connects to it, asks it to bring its window to the front ("raise\n",
 // answered "raised\n"), and learns that it is the second, before it has
-// touched the device or the settings.
+// touched the device or the settings. Every other line a client sends goes
+// to `on_request`, whose answer line is sent back (nothing for a line it does
+// not know): the scripts' requests (ControlRequest).
 //
 // A socket file is removed only when it is provably left behind: it is a
 // socket and connecting to it is refused (nothing listens), decided under a
@@ -38,9 +40,11 @@ public:
     };
 
     // Decides the role now; `on_raise` runs on the main loop of the first
-    // panel whenever a later launch asks it to come to the front. What it
-    // found is said on stderr, once, when it is not the first.
-    explicit SingleInstance(std::function<void()> on_raise, QObject* parent = nullptr);
+    // panel whenever a later launch asks it to come to the front, and
+    // `on_request` for any other line. What it found is said on stderr, once,
+    // when it is not the first.
+    explicit SingleInstance(std::function<void()> on_raise, LocalLineServer::Answer on_request = {},
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -49,11 +53,15 @@ public:
 
     // <runtime folder>/rifftap-panel.socket, or empty without a usable folder.
     static QString socket_path();
+    // The lock beside the socket at `socket_path`, held while the role is
+    // decided (and by a script that changes the settings with no panel).
+    static QString lock_path(const QString& socket_path);
 
 private:
     Role decide(const QString& path);
 
     std::function<void()> on_raise_;
+    LocalLineServer::Answer on_request_;
     std::unique_ptr<LocalLineServer> server_;
     Role role_ = Role::alone;
 };

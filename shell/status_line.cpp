@@ -56,8 +56,12 @@ StatusLine::StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE
     : status_(status), label_(label), stream_(stream) {}
 
 QString StatusLine::text_of(const DeviceStatus& status) {
+    return text_of(status.state(), QString::fromUtf8(status.address()));
+}
+
+QString StatusLine::text_of(DeviceStatus::State state, const QString& address) {
     const QString device = QString::fromLatin1(device_name);
-    switch (status.state()) {
+    switch (state) {
         case DeviceStatus::State::none: return {};
         case DeviceStatus::State::no_sequencer:
             return QCoreApplication::translate("StatusLine", "No MIDI sequencer: load the snd-seq module");
@@ -69,7 +73,6 @@ QString StatusLine::text_of(const DeviceStatus& status) {
             return QCoreApplication::translate("StatusLine", "%1 does not accept messages").arg(device);
         case DeviceStatus::State::connected: break;
     }
-    const QString address = QString::fromUtf8(status.address());
     //: %1 is the device's name, never translated.
     if (address.isEmpty()) return QCoreApplication::translate("StatusLine", "Connected to %1").arg(device);
     //: %1 is the device's name, never translated; %2 its sequencer address, as "20:0".

@@ -66,6 +66,8 @@ public:
     // The line for `status`: "Looking for Velmorant RiffTap Pro…" and the
     // others of DeviceStatus, translated; empty before the first update.
     static QString text_of(const DeviceStatus& status);
+    // The same for a status given as its state and address ("20:0", or empty).
+    static QString text_of(DeviceStatus::State state, const QString& address);
     // The longest lines there are, with an address as long as the sequencer
     // gives ("255:255").
     static QStringList longest_lines();

@@ -21,6 +21,44 @@
     </message>
 </context>
 <context>
+    <name>ControlCommand</name>
+    <message>
+        <source>the running panel did not answer (%1)</source>
+        <translation>das laufende Panel hat nicht geantwortet (%1)</translation>
+    </message>
+    <message>
+        <source>the running panel made the change but could not save it</source>
+        <translation>das laufende Panel hat die Änderung vorgenommen, konnte sie aber nicht speichern</translation>
+    </message>
+    <message>
+        <source>no panel is running: there is none to quit</source>
+        <translation>es läuft kein Panel: keines ist zu beenden</translation>
+    </message>
+    <message>
+        <source>a panel is running but does not answer</source>
+        <translation>ein Panel läuft, antwortet aber nicht</translation>
+    </message>
+    <message>
+        <source>%1 stays locked: a panel is starting or stuck</source>
+        <translation>%1 bleibt gesperrt: ein Panel startet gerade oder hängt</translation>
+    </message>
+</context>
+<context>
+    <name>DBusInterface</name>
+    <message>
+        <source>no session bus (%1): running without the D-Bus interface</source>
+        <translation>kein Sitzungsbus (%1): läuft ohne die D-Bus-Schnittstelle</translation>
+    </message>
+    <message>
+        <source>cannot register %1 on the session bus</source>
+        <translation>%1 kann nicht am Sitzungsbus angemeldet werden</translation>
+    </message>
+    <message>
+        <source>the session bus name %1 is taken (%2): running without it</source>
+        <translation>der Name %1 am Sitzungsbus ist vergeben (%2): läuft ohne ihn</translation>
+    </message>
+</context>
+<context>
     <name>FileKind</name>
     <message>
         <source>a regular file</source>
@@ -87,6 +125,29 @@
     <message>
         <source>cannot build %1: %2</source>
         <translation>%1 lässt sich nicht aufbauen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineControl</name>
+    <message>
+        <source>cannot save the settings in %1</source>
+        <translation>die Einstellungen können nicht in %1 gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>PanelState</name>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>%1; mix %2; ring %3</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Connected to Velmorant RiffTap Pro (20:0)&quot;), %2 the level (0 to 32), %3 on or off.</extracomment>
+        <translation>%1; Mischpegel %2; Ring %3</translation>
     </message>
 </context>
 <context>
@@ -213,6 +274,42 @@
     <message>
         <source>&amp;Mix level: %1</source>
         <translation>&amp;Mischpegel: %1</translation>
+    </message>
+    <message>
+        <source>Sets the mix level to N (0 to 32), or steps it up or down by N (+N, -N), and exits.</source>
+        <translation>Setzt den Mischpegel auf N (0 bis 32) oder erhöht bzw. senkt ihn um N (+N, -N) und beendet sich.</translation>
+    </message>
+    <message>
+        <source>Switches the ring on or off, or toggles it, and exits.</source>
+        <translation>Schaltet den Ring an oder aus oder um und beendet sich.</translation>
+    </message>
+    <message>
+        <source>Prints the device&apos;s status, the mix level and the ring, and exits.</source>
+        <translation>Gibt den Zustand des Geräts, den Mischpegel und den Ring aus und beendet sich.</translation>
+    </message>
+    <message>
+        <source>With --status: prints it as JSON.</source>
+        <translation>Mit --status: gibt ihn als JSON aus.</translation>
+    </message>
+    <message>
+        <source>Ends the running panel, saving as Quit does, and exits.</source>
+        <translation>Beendet das laufende Panel, speichert dabei wie Beenden, und beendet sich.</translation>
+    </message>
+    <message>
+        <source>--mix takes a level from 0 to 32, or a step +N or -N, not &apos;%1&apos;</source>
+        <translation>--mix erwartet einen Pegel von 0 bis 32 oder einen Schritt +N oder -N, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--ring takes on, off or toggle, not &apos;%1&apos;</source>
+        <translation>--ring erwartet on, off oder toggle, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--json goes with --status</source>
+        <translation>--json gehört zu --status</translation>
+    </message>
+    <message>
+        <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
+        <translation>--mix, --ring, --status und --quit passen nicht zu --autostart oder --hidden</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,44 @@
     </message>
 </context>
 <context>
+    <name>ControlCommand</name>
+    <message>
+        <source>the running panel did not answer (%1)</source>
+        <translation>el panel en ejecución no ha respondido (%1)</translation>
+    </message>
+    <message>
+        <source>the running panel made the change but could not save it</source>
+        <translation>el panel en ejecución ha hecho el cambio, pero no ha podido guardarlo</translation>
+    </message>
+    <message>
+        <source>no panel is running: there is none to quit</source>
+        <translation>no hay ningún panel en ejecución: no hay ninguno que cerrar</translation>
+    </message>
+    <message>
+        <source>a panel is running but does not answer</source>
+        <translation>hay un panel en ejecución, pero no responde</translation>
+    </message>
+    <message>
+        <source>%1 stays locked: a panel is starting or stuck</source>
+        <translation>%1 sigue bloqueado: un panel se está iniciando o está colgado</translation>
+    </message>
+</context>
+<context>
+    <name>DBusInterface</name>
+    <message>
+        <source>no session bus (%1): running without the D-Bus interface</source>
+        <translation>no hay bus de sesión (%1): funciona sin la interfaz D-Bus</translation>
+    </message>
+    <message>
+        <source>cannot register %1 on the session bus</source>
+        <translation>no se puede registrar %1 en el bus de sesión</translation>
+    </message>
+    <message>
+        <source>the session bus name %1 is taken (%2): running without it</source>
+        <translation>el nombre %1 del bus de sesión ya está ocupado (%2): funciona sin él</translation>
+    </message>
+</context>
+<context>
     <name>FileKind</name>
     <message>
         <source>a regular file</source>
@@ -87,6 +125,29 @@
     <message>
         <source>cannot build %1: %2</source>
         <translation>no se puede construir %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineControl</name>
+    <message>
+        <source>cannot save the settings in %1</source>
+        <translation>no se pueden guardar los ajustes en %1</translation>
+    </message>
+</context>
+<context>
+    <name>PanelState</name>
+    <message>
+        <source>on</source>
+        <translation>activado</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>desactivado</translation>
+    </message>
+    <message>
+        <source>%1; mix %2; ring %3</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Connected to Velmorant RiffTap Pro (20:0)&quot;), %2 the level (0 to 32), %3 on or off.</extracomment>
+        <translation>%1; nivel de mezcla %2; anillo %3</translation>
     </message>
 </context>
 <context>
@@ -213,6 +274,42 @@
     <message>
         <source>&amp;Mix level: %1</source>
         <translation>Nivel de &amp;mezcla: %1</translation>
+    </message>
+    <message>
+        <source>Sets the mix level to N (0 to 32), or steps it up or down by N (+N, -N), and exits.</source>
+        <translation>Fija el nivel de mezcla en N (0 a 32), o lo sube o baja en N (+N, -N), y sale.</translation>
+    </message>
+    <message>
+        <source>Switches the ring on or off, or toggles it, and exits.</source>
+        <translation>Activa o desactiva el anillo, o lo invierte, y sale.</translation>
+    </message>
+    <message>
+        <source>Prints the device&apos;s status, the mix level and the ring, and exits.</source>
+        <translation>Muestra el estado del dispositivo, el nivel de mezcla y el anillo, y sale.</translation>
+    </message>
+    <message>
+        <source>With --status: prints it as JSON.</source>
+        <translation>Con --status: lo muestra en JSON.</translation>
+    </message>
+    <message>
+        <source>Ends the running panel, saving as Quit does, and exits.</source>
+        <translation>Cierra el panel en ejecución guardando como Salir, y sale.</translation>
+    </message>
+    <message>
+        <source>--mix takes a level from 0 to 32, or a step +N or -N, not &apos;%1&apos;</source>
+        <translation>--mix espera un nivel de 0 a 32, o un paso +N o -N, no «%1»</translation>
+    </message>
+    <message>
+        <source>--ring takes on, off or toggle, not &apos;%1&apos;</source>
+        <translation>--ring espera on, off o toggle, no «%1»</translation>
+    </message>
+    <message>
+        <source>--json goes with --status</source>
+        <translation>--json va con --status</translation>
+    </message>
+    <message>
+        <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
+        <translation>--mix, --ring, --status y --quit no van con --autostart ni --hidden</translation>
     </message>
 </context>
 <context>

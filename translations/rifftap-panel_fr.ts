@@ -21,6 +21,44 @@
     </message>
 </context>
 <context>
+    <name>ControlCommand</name>
+    <message>
+        <source>the running panel did not answer (%1)</source>
+        <translation>le panneau en cours d&apos;exécution n&apos;a pas répondu (%1)</translation>
+    </message>
+    <message>
+        <source>the running panel made the change but could not save it</source>
+        <translation>le panneau en cours d&apos;exécution a fait la modification mais n&apos;a pas pu l&apos;enregistrer</translation>
+    </message>
+    <message>
+        <source>no panel is running: there is none to quit</source>
+        <translation>aucun panneau n&apos;est en cours d&apos;exécution : il n&apos;y en a aucun à quitter</translation>
+    </message>
+    <message>
+        <source>a panel is running but does not answer</source>
+        <translation>un panneau est en cours d&apos;exécution mais ne répond pas</translation>
+    </message>
+    <message>
+        <source>%1 stays locked: a panel is starting or stuck</source>
+        <translation>%1 reste verrouillé : un panneau démarre ou est bloqué</translation>
+    </message>
+</context>
+<context>
+    <name>DBusInterface</name>
+    <message>
+        <source>no session bus (%1): running without the D-Bus interface</source>
+        <translation>pas de bus de session (%1) : fonctionne sans l&apos;interface D-Bus</translation>
+    </message>
+    <message>
+        <source>cannot register %1 on the session bus</source>
+        <translation>impossible d&apos;enregistrer %1 sur le bus de session</translation>
+    </message>
+    <message>
+        <source>the session bus name %1 is taken (%2): running without it</source>
+        <translation>le nom %1 du bus de session est déjà pris (%2) : fonctionne sans lui</translation>
+    </message>
+</context>
+<context>
     <name>FileKind</name>
     <message>
         <source>a regular file</source>
@@ -87,6 +125,29 @@
     <message>
         <source>cannot build %1: %2</source>
         <translation>impossible de construire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineControl</name>
+    <message>
+        <source>cannot save the settings in %1</source>
+        <translation>impossible d&apos;enregistrer les réglages dans %1</translation>
+    </message>
+</context>
+<context>
+    <name>PanelState</name>
+    <message>
+        <source>on</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>%1; mix %2; ring %3</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Connected to Velmorant RiffTap Pro (20:0)&quot;), %2 the level (0 to 32), %3 on or off.</extracomment>
+        <translation>%1 ; niveau de mixage %2 ; anneau %3</translation>
     </message>
 </context>
 <context>
@@ -213,6 +274,42 @@
     <message>
         <source>&amp;Mix level: %1</source>
         <translation>Niveau de &amp;mixage : %1</translation>
+    </message>
+    <message>
+        <source>Sets the mix level to N (0 to 32), or steps it up or down by N (+N, -N), and exits.</source>
+        <translation>Règle le niveau de mixage à N (0 à 32), ou le monte ou le baisse de N (+N, -N), puis quitte.</translation>
+    </message>
+    <message>
+        <source>Switches the ring on or off, or toggles it, and exits.</source>
+        <translation>Active ou désactive l&apos;anneau, ou l&apos;inverse, puis quitte.</translation>
+    </message>
+    <message>
+        <source>Prints the device&apos;s status, the mix level and the ring, and exits.</source>
+        <translation>Affiche l&apos;état de l&apos;appareil, le niveau de mixage et l&apos;anneau, puis quitte.</translation>
+    </message>
+    <message>
+        <source>With --status: prints it as JSON.</source>
+        <translation>Avec --status : l&apos;affiche en JSON.</translation>
+    </message>
+    <message>
+        <source>Ends the running panel, saving as Quit does, and exits.</source>
+        <translation>Termine le panneau en cours d&apos;exécution en enregistrant comme Quitter, puis quitte.</translation>
+    </message>
+    <message>
+        <source>--mix takes a level from 0 to 32, or a step +N or -N, not &apos;%1&apos;</source>
+        <translation>--mix attend un niveau de 0 à 32, ou un pas +N ou -N, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>--ring takes on, off or toggle, not &apos;%1&apos;</source>
+        <translation>--ring attend on, off ou toggle, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>--json goes with --status</source>
+        <translation>--json va avec --status</translation>
+    </message>
+    <message>
+        <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
+        <translation>--mix, --ring, --status et --quit ne vont pas avec --autostart ni --hidden</translation>
     </message>
 </context>
 <context>

@@ -13,7 +13,9 @@
 // before it is a line of its own, "raw 0C". Each line is flushed.
 // stderr: "gadget_midi_reader: reading /dev/snd/midiC0D0" once reading, and
 // at the end "gadget_midi_reader: N messages, first F ms, last L ms after the
-// bind" (F and L to 0.1 ms; "none" without messages), or the error.
+// bind" (F and L to 0.1 ms; "none" without messages), or the error. With
+// GADGET_MIDI_READER_TIMES set, also "gadget_midi_reader: at T ms" for each
+// read that completed a message, T on CLOCK_MONOTONIC (monotonic_ms's clock).
 // Exits 0 when the card goes (the unplug: writing "" to UDC_FILE) or on
 // SIGINT or SIGTERM, 1 when the plug or the reading fails, 2 on bad usage.
 
@@ -26,6 +28,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -182,6 +185,7 @@ int main(int argc, char** argv) {
     fds[1] = {midi_fd, POLLIN, 0};
 
     MessagePrinter printer;
+    const bool print_times = std::getenv("GADGET_MIDI_READER_TIMES") != nullptr;
     double first_ms = -1.0;
     double last_ms = -1.0;
     int status = 0;
@@ -200,8 +204,10 @@ int main(int argc, char** argv) {
             const long before = printer.count();
             for (ssize_t i = 0; i < length; ++i) printer.feed(bytes[static_cast<std::size_t>(i)]);
             if (printer.count() > before) {
-                last_ms = now_ms() - bound_at;
+                const double at = now_ms();
+                last_ms = at - bound_at;
                 if (first_ms < 0) first_ms = last_ms;
+                if (print_times) std::fprintf(stderr, "gadget_midi_reader: at %.1f ms\n", at);
             }
         }
     }

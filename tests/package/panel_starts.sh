@@ -11,8 +11,12 @@
 #
 # strace records which files the panel opens and when it takes SIGTERM; the
 # test waits for those, for an open of an interface file, or for the panel's
-# end, and never for a length of time.
+# end, and never for a length of time. It runs under a session bus of its
+# own, as on a desktop, where the panel takes its bus name without a word.
 set -euo pipefail
+if [ -z "${RIFFTAP_IN_BUS:-}" ]; then
+  RIFFTAP_IN_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
 work=$(cd "$1" && pwd)
 root=$work/root
 panel=$root/usr/bin/rifftap-panel
@@ -40,7 +44,7 @@ chmod 700 "$run/runtime"
 settings=$run/config/rifftap-panel/rifftap-panel.conf
 printf '[General]\nx=40\ny=30\nmix=7\nring=0\n' >"$settings"
 
-env -i PATH=/usr/bin:/bin HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" \
+env -i PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" \
   QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH="$root/usr/lib/x86_64-linux-gnu:$root/usr/lib" \
   strace -f -qq -e trace=open,openat,rt_sigaction -e signal=none -o "$run/trace" "$panel" </dev/null >"$run/stdout" 2>"$run/stderr" &
 tracer=$!

@@ -1,0 +1,112 @@
+// The socket's request and answer lines between a script and the running
+// panel: what the panel accepts, what it refuses, and the state a script
+// reads back, including what it prints.
+#include <gtest/gtest.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+#include <string>
+
+#include "shell/control_request.h"
+#include "shell/panel_state.h"
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    const char* line;
+    bool accepted;
+    int mix_from_12;  // the level the request makes of 12
+    bool ring_from_on;
+    bool quit;
+};
+
+std::string case_name(const ::testing::TestParamInfo<LineCase>& tested) { return tested.param.name; }
+
+class RequestLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(RequestLine, IsReadAsTheChangeItNames) {
+    const LineCase& c = GetParam();
+    const std::optional<ControlRequest> request = ControlRequest::from_line(QByteArray(c.line));
+    ASSERT_EQ(request.has_value(), c.accepted);
+    if (!request) return;
+    EXPECT_EQ(request->mix_from(12), c.mix_from_12);
+    EXPECT_EQ(request->ring_from(true), c.ring_from_on);
+    EXPECT_EQ(request->quit, c.quit);
+    // What the command line sends reads back as the same request.
+    const std::optional<ControlRequest> again = ControlRequest::from_line(request->to_line());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->to_line(), request->to_line());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RequestLine,
+                         ::testing::Values(LineCase{"status_only", "control", true, 12, true, false},
+                                           LineCase{"level", "control mix=5", true, 5, true, false},
+                                           LineCase{"level_top", "control mix=32", true, 32, true, false},
+                                           LineCase{"step_up", "control mix=+3", true, 15, true, false},
+                                           LineCase{"step_down", "control mix=-3", true, 9, true, false},
+                                           LineCase{"step_past_the_top", "control mix=+999", true, 32, true, false},
+                                           LineCase{"step_past_the_bottom", "control mix=-999", true, 0, true, false},
+                                           LineCase{"ring_off", "control ring=off", true, 12, false, false},
+                                           LineCase{"ring_toggle", "control ring=toggle", true, 12, false, false},
+                                           LineCase{"all_together", "control mix=+1 ring=on quit", true, 13, true,
+                                                    true},
+                                           LineCase{"level_out_of_range", "control mix=33", false, 0, false, false},
+                                           LineCase{"step_too_long", "control mix=+1000", false, 0, false, false},
+                                           LineCase{"no_number", "control mix=x", false, 0, false, false},
+                                           LineCase{"empty_level", "control mix=", false, 0, false, false},
+                                           LineCase{"sign_alone", "control mix=+", false, 0, false, false},
+                                           LineCase{"unknown_ring", "control ring=maybe", false, 0, false, false},
+                                           LineCase{"level_twice", "control mix=1 mix=2", false, 0, false, false},
+                                           LineCase{"unknown_word", "control louder", false, 0, false, false},
+                                           LineCase{"double_space", "control  mix=1", false, 0, false, false},
+                                           LineCase{"other_request", "raise", false, 0, false, false},
+                                           LineCase{"empty", "", false, 0, false, false}),
+                         case_name);
+
+TEST(ControlRequest, CommandLineValuesOutOfRangeSetNothing) {
+    for (const char* value : {"33", "-1000", "+1000", "1.5", " 1", "0x1", ""}) {
+        ControlRequest request;
+        EXPECT_FALSE(request.set_mix(QString::fromLatin1(value))) << value;
+        EXPECT_FALSE(request.mix.has_value()) << value;
+    }
+    ControlRequest request;
+    EXPECT_FALSE(request.set_ring(QStringLiteral("ON")));
+    EXPECT_EQ(request.ring, ControlRequest::Ring::keep);
+}
+
+TEST(PanelState, AnswerLineReadsBackAsTheState) {
+    PanelState connected;
+    connected.state = DeviceStatus::State::connected;
+    connected.address = QStringLiteral("20:0");
+    connected.mix = 12;
+    connected.ring = true;
+    EXPECT_EQ(connected.to_answer(), QByteArray("ok connected 12 1 20:0\n"));
+    const std::optional<PanelState> read = PanelState::from_answer(connected.to_answer());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->json(), QString::fromLatin1("{\"connected\": true, \"device\": \"Velmorant RiffTap Pro (20:0)\", "
+                                                "\"mix\": 12, \"ring\": true}"));
+    EXPECT_EQ(read->text(), QStringLiteral("Connected to Velmorant RiffTap Pro (20:0); mix 12; ring on"));
+
+    PanelState missing;
+    missing.state = DeviceStatus::State::looking;
+    missing.mix = 0;
+    missing.saved = false;
+    const std::optional<PanelState> unsaved = PanelState::from_answer(missing.to_answer());
+    ASSERT_TRUE(unsaved.has_value());
+    EXPECT_FALSE(unsaved->saved);
+    EXPECT_EQ(unsaved->json(),
+              QString::fromLatin1("{\"connected\": false, \"device\": null, \"mix\": 0, \"ring\": false}"));
+    EXPECT_EQ(unsaved->text(), QStringLiteral("Looking for Velmorant RiffTap Pro\u2026; mix 0; ring off"));
+}
+
+TEST(PanelState, AnswersThatAreNoStateAreRefused) {
+    for (const char* line : {"", "raised\n", "ok connected 33 1\n", "ok connected 12 2\n", "ok lost 12 1\n",
+                             "fine connected 12 1\n", "ok connected 12\n", "ok connected 12 1 20:0 more\n"}) {
+        EXPECT_FALSE(PanelState::from_answer(QByteArray(line)).has_value()) << line;
+    }
+}
+
+}  // namespace

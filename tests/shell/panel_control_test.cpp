@@ -1,0 +1,234 @@
+// The running panel as scripts reach it: requests and the session bus's
+// properties change the real window's controls as a user does, the device
+// (on the in-memory MIDI system) gets exactly those controls' messages, and
+// PropertiesChanged follows every change, the device's too. Runs under a
+// session bus of its own (dbus-run-session, set by CTest); the settings in a
+// fresh XDG_CONFIG_HOME for each test.
+
+#include <QtCore/QTemporaryDir>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCall>
+#include <QtDBus/QDBusVariant>
+#include <QtTest/QtTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QSlider>
+
+#include <memory>
+#include <optional>
+
+#include "device/main_dialog.h"
+#include "platform/memory/memory_midi.h"
+#include "platform/qt/interface_loader.h"
+#include "platform/qt/qt_preferences.h"
+#include "platform/qt/qt_resources.h"
+#include "shell/dbus_interface.h"
+#include "shell/native_view.h"
+#include "shell/panel_classes.h"
+#include "shell/panel_control.h"
+#include "tests/support/repeated.h"
+
+using platform::qt::QtPreferences;
+using test_support::repeated;
+
+namespace {
+
+constexpr const char* step_down = "B0 0C 00";
+constexpr const char* step_up = "B0 0C 01";
+constexpr const char* ring_off = "B0 0C 02";
+constexpr const char* ring_on = "B0 0C 03";
+
+std::optional<std::int32_t> saved(const char* key) {
+    return QtPreferences::shared().int_value(QString::fromLatin1(key));
+}
+
+}  // namespace
+
+// What a second connection to the bus sees of the panel's signals.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QVariantMap> changes;
+
+public slots:
+    void record(const QString& interface, const QVariantMap& changed, const QStringList& invalidated) {
+        if (interface == QLatin1String(DBusInterface::interface) && invalidated.isEmpty()) changes.append(changed);
+    }
+};
+
+class PanelControlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void requests_move_the_controls_and_send_exactly_their_messages();
+    void a_missing_device_gets_the_changed_values_when_it_appears();
+    void the_bus_sets_and_refuses_values_and_tells_every_change();
+
+private:
+    void open_panel();
+    void tick() { host_->timer_thunk(static_cast<MainDialog&>(*host_->dialog()).poll_timer.timer); }
+    // Properties.Set from another connection; the reply.
+    QDBusMessage set(const char* name, const QVariant& value);
+
+    std::optional<QTemporaryDir> config_;
+    std::unique_ptr<QWidget> window_;
+    NativeView* host_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QCheckBox* checkbox_ = nullptr;
+    std::unique_ptr<PanelControl> control_;
+    std::unique_ptr<DBusInterface> bus_;
+    int quits_ = 0;
+};
+
+void PanelControlTest::init() {
+    config_.emplace();
+    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    QtPreferences::reset_shared();
+    memory::midi_reset();
+    quits_ = 0;
+}
+
+void PanelControlTest::cleanup() {
+    bus_.reset();
+    control_.reset();
+    window_.reset();
+    QtPreferences::reset_shared();
+    config_.reset();
+}
+
+void PanelControlTest::open_panel() {
+    platform::qt::ClassRegistry registry;
+    register_panel_classes(registry);
+    platform::qt::InterfaceLoader loader(registry);
+    window_ = loader.load_file(platform::qt::interface_file_path());
+    QVERIFY2(window_ != nullptr, qPrintable(loader.error_string()));
+    host_ = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window_.get())->centralWidget());
+    QVERIFY(host_ != nullptr && host_->dialog() != nullptr);
+    slider_ = host_->findChild<QSlider*>();
+    checkbox_ = host_->findChild<QCheckBox*>();
+    window_->show();
+    control_ = std::make_unique<PanelControl>(window_.get(), [this] { ++quits_; });
+    bus_ = std::make_unique<DBusInterface>(control_.get());
+}
+
+QDBusMessage PanelControlTest::set(const char* name, const QVariant& value) {
+    QDBusConnection observer = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("observer"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(DBusInterface::service), QLatin1String(DBusInterface::path),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    call << QLatin1String(DBusInterface::interface) << QLatin1String(name) << QVariant::fromValue(QDBusVariant(value));
+    // The panel answers from this thread's loop: an asynchronous call, waited for.
+    QDBusPendingCall pending = observer.asyncCall(call, 10000);
+    if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, 10000)) return {};
+    return pending.reply();
+}
+
+void PanelControlTest::requests_move_the_controls_and_send_exactly_their_messages() {
+    memory::midi_add_destination(device_name);
+    open_panel();
+    memory::midi_clear_sent();
+
+    struct Step {
+        const char* line;
+        int mix;
+        bool ring;
+        test_support::Messages sent;
+    };
+    const Step steps[] = {
+        {"control mix=+3", 3, true, repeated({{step_up, 3}})},
+        {"control mix=1 ring=toggle", 1, false, repeated({{step_down, 2}, {ring_off, 1}})},
+        {"control mix=-5 ring=off", 0, false, repeated({{step_down, 1}})},
+        {"control mix=+40 ring=on", 32, true, repeated({{step_up, 32}, {ring_on, 1}})},
+        {"control mix=32", 32, true, {}},
+    };
+    for (const Step& step : steps) {
+        const QByteArray answer = control_->answer(step.line);
+        PanelState expected;
+        expected.state = DeviceStatus::State::connected;
+        expected.mix = step.mix;
+        expected.ring = step.ring;
+        QCOMPARE(answer, expected.to_answer());
+        QCOMPARE(slider_->value(), step.mix);
+        QCOMPARE(checkbox_->isChecked(), step.ring);
+        QCOMPARE(memory::midi_sent_messages(), step.sent);
+        QCOMPARE(saved("mix"), step.mix);
+        QCOMPARE(saved("ring"), step.ring ? 1 : 0);
+        memory::midi_clear_sent();
+    }
+    QVERIFY(control_->answer("control mix=33").isEmpty());
+    QVERIFY(control_->answer("raise").isEmpty());
+    QCOMPARE(slider_->value(), 32);
+    QVERIFY(memory::midi_sent_messages().empty());
+
+    control_->answer("control quit");
+    QCOMPARE(quits_, 0);  // after the answer, on the loop
+    QTRY_COMPARE_WITH_TIMEOUT(quits_, 1, 10000);
+}
+
+void PanelControlTest::a_missing_device_gets_the_changed_values_when_it_appears() {
+    open_panel();
+    QVERIFY(!slider_->isEnabled());
+    control_->answer("control mix=20 ring=off");
+    QCOMPARE(slider_->value(), 20);
+    QVERIFY(!checkbox_->isChecked());
+    QCOMPARE(saved("mix"), 20);
+    QCOMPARE(saved("ring"), 0);
+
+    memory::midi_add_destination(device_name);
+    memory::midi_clear_sent();
+    tick();
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_down, 32}, {step_up, 20}, {ring_off, 1}}));
+}
+
+void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() {
+    open_panel();
+    QVERIFY2(bus_->registered(), "no session bus: run the test under dbus-run-session");
+    ChangeRecorder recorder;
+    QDBusConnection observer = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("observer"));
+    QVERIFY(observer.connect(QString(), QLatin1String(DBusInterface::path),
+                             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                             &recorder, SLOT(record(QString, QVariantMap, QStringList))));
+
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    tick();
+    memory::midi_clear_sent();
+    QCOMPARE(set("Mix", 9).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(slider_->value(), 9);
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_up, 9}}));
+    QCOMPARE(set("Ring", false).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(!checkbox_->isChecked());
+    QCOMPARE(saved("mix"), 9);
+    QCOMPARE(saved("ring"), 0);
+
+    memory::midi_clear_sent();
+    for (const QVariant& refused : {QVariant(33), QVariant(-1), QVariant(QStringLiteral("5"))}) {
+        const QDBusMessage reply = set("Mix", refused);
+        QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    QVERIFY(set("Connected", false).type() == QDBusMessage::ErrorMessage);
+    QCOMPARE(slider_->value(), 9);
+    QVERIFY(memory::midi_sent_messages().empty());
+
+    // The user's change, then the device leaving.
+    QTest::keyClick(slider_, Qt::Key_Right);
+    memory::midi_remove_destination(device);
+    tick();
+
+    const QString device_text = QString::fromLatin1(device_name);
+    const QList<QVariantMap> expected = {
+        {{QStringLiteral("Connected"), true}, {QStringLiteral("Device"), device_text}},
+        {{QStringLiteral("Mix"), 9}},
+        {{QStringLiteral("Ring"), false}},
+        {{QStringLiteral("Mix"), 10}},
+        {{QStringLiteral("Connected"), false}, {QStringLiteral("Device"), QString()}},
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.changes.size(), expected.size(), 10000);
+    QCOMPARE(recorder.changes, expected);
+}
+
+QTEST_MAIN(PanelControlTest)
+#include "panel_control_test.moc"
