@@ -6,31 +6,52 @@ RIFFTAP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The processors this process may use (nproc honours taskset).
 RIFFTAP_JOBS=$(nproc 2>/dev/null || echo 2)
 
-# rifftap_packages [PURPOSE...]: the packages of those sections of
-# scripts/packages.txt, all of them when none is named.
+# rifftap_packages [PURPOSE...]: the entries of those sections of
+# scripts/packages.txt, all of them when none is named, one a line: a package,
+# or alternatives "A | B" (the first that the release has is installed).
 rifftap_packages() {
   awk -v wanted=" $* " '
     /^[[:space:]]*(#|$)/ { next }
     /^\[[a-z]+\][[:space:]]*$/ { section = substr($1, 2, length($1) - 2); next }
-    wanted == "  " || index(wanted, " " section " ") { print $1 }
+    wanted == "  " || index(wanted, " " section " ") { sub(/[[:space:]]+$/, ""); print }
   ' "$RIFFTAP_ROOT/scripts/packages.txt"
 }
 
-# rifftap_ensure_packages [PURPOSE...]: installs the packages of those
-# sections (all when none is named) that are missing; quick when all are there.
+rifftap_installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
+
+# rifftap_real_package NAME: true when this release's package lists have a
+# package NAME (not only other packages that provide it).
+rifftap_real_package() {
+  local candidate
+  candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+  [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
+}
+
+# rifftap_ensure_packages [PURPOSE...]: installs what those sections (all when
+# none is named) name and is missing; quick when all are there. An entry of
+# alternatives is there when one of them is installed; otherwise its first
+# alternative that the release has is installed.
 rifftap_ensure_packages() {
-  local missing=() pkg
-  while read -r pkg; do
-    if [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" != "install ok installed" ]; then
-      missing+=("$pkg")
-    fi
+  local missing=() entry alternatives pkg chosen
+  while read -r entry; do
+    IFS='|' read -ra alternatives <<<"${entry// /}"
+    chosen=
+    for pkg in "${alternatives[@]}"; do rifftap_installed "$pkg" && chosen=$pkg && break; done
+    [ -n "$chosen" ] || missing+=("$entry")
   done < <(rifftap_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}"
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  local install=()
+  for entry in "${missing[@]}"; do
+    IFS='|' read -ra alternatives <<<"${entry// /}"
+    chosen=${alternatives[0]}
+    for pkg in "${alternatives[@]}"; do rifftap_real_package "$pkg" && chosen=$pkg && break; done
+    install+=("$chosen")
+  done
+  echo "Installing missing packages: ${install[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${install[@]}"
 }
 
 # The kernel the VM tests boot, unpacked once for every build tree
