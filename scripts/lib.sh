@@ -54,9 +54,11 @@ rifftap_ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${install[@]}"
 }
 
-# The kernel the VM tests boot, unpacked once for every build tree
-# (tests/vm/fetch_kernel.sh fetches it when the folder is empty).
+# The kernels the VM tests boot, Debian 12's and Debian 13's, unpacked once
+# for every build tree (tests/vm/fetch_kernel.sh fetches each when its folder
+# is empty).
 RIFFTAP_VM_KERNEL_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/rifftap-panel/vm-kernel
+RIFFTAP_VM_TRIXIE_KERNEL_CACHE=$RIFFTAP_VM_KERNEL_CACHE-trixie
 
 # Options for every configure: ccache when it is there (and none when it has
 # gone, so that a tree configured with it still builds).
