@@ -34,6 +34,7 @@
 #include "shell/panel_classes.h"
 #include "shell/panel_window.h"
 #include "shell/status_line.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/repeated.h"
 
 using platform::qt::QtPreferences;
@@ -385,10 +386,10 @@ void PanelWindowTest::menus_open_from_the_keyboard() {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_R, Qt::AltModifier);
-    QTRY_VERIFY(application_menu->isVisible());
+    QVERIFY(test_support::wait_for_event([&] { return application_menu->isVisible(); }));
     application_menu->close();
     QTest::keyClick(window_.get(), Qt::Key_H, Qt::AltModifier);
-    QTRY_VERIFY(help_menu->isVisible());
+    QVERIFY(test_support::wait_for_event([&] { return help_menu->isVisible(); }));
     help_menu->close();
 }
 
