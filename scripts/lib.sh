@@ -19,37 +19,50 @@ rifftap_packages() {
 
 rifftap_installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
 
-# rifftap_real_package NAME: true when this release's package lists have a
-# package NAME (not only other packages that provide it).
-rifftap_real_package() {
-  local candidate
-  candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
-  [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
+# rifftap_read_lists ENTRY...: sets the array rifftap_real to the
+# alternatives of those entries that this release's package lists have as a
+# package of their own (not only as a name that others provide), in one
+# look-up.
+declare -A rifftap_real=()
+rifftap_read_lists() {
+  local names=() entry name
+  rifftap_real=()
+  for entry in "$@"; do
+    [[ $entry == *'|'* ]] && IFS='|' read -ra names <<<"${entry// /}" && for name in "${names[@]}"; do
+      rifftap_real[$name]=0
+    done
+  done
+  [ ${#rifftap_real[@]} -eq 0 ] && return 0
+  while read -r name; do rifftap_real[$name]=1; done < <(apt-cache policy "${!rifftap_real[@]}" 2>/dev/null |
+    awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) } /^ *Candidate: / && $2 != "(none)" { print name }')
+}
+
+# rifftap_choice ENTRY: the package to install for an entry of the list: the
+# package it names, or of alternatives the first that rifftap_real has (the
+# first alternative when it has none, as before the first apt-get update).
+rifftap_choice() {
+  local alternatives pkg
+  IFS='|' read -ra alternatives <<<"${1// /}"
+  for pkg in "${alternatives[@]}"; do [ "${rifftap_real[$pkg]:-0}" = 1 ] && echo "$pkg" && return 0; done
+  echo "${alternatives[0]}"
 }
 
 # rifftap_ensure_packages [PURPOSE...]: installs what those sections (all when
-# none is named) name and is missing; quick when all are there. An entry of
-# alternatives is there when one of them is installed; otherwise its first
-# alternative that the release has is installed.
+# none is named) name and is missing; quick when all are there.
 rifftap_ensure_packages() {
-  local missing=() entry alternatives pkg chosen
-  while read -r entry; do
-    IFS='|' read -ra alternatives <<<"${entry// /}"
-    chosen=
-    for pkg in "${alternatives[@]}"; do rifftap_installed "$pkg" && chosen=$pkg && break; done
-    [ -n "$chosen" ] || missing+=("$entry")
-  done < <(rifftap_packages "$@")
+  local entries=() missing=() entry
+  mapfile -t entries < <(rifftap_packages "$@")
+  rifftap_read_lists "${entries[@]}"
+  for entry in "${entries[@]}"; do
+    rifftap_installed "$(rifftap_choice "$entry")" || missing+=("$entry")
+  done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  rifftap_read_lists "${missing[@]}"
   local install=()
-  for entry in "${missing[@]}"; do
-    IFS='|' read -ra alternatives <<<"${entry// /}"
-    chosen=${alternatives[0]}
-    for pkg in "${alternatives[@]}"; do rifftap_real_package "$pkg" && chosen=$pkg && break; done
-    install+=("$chosen")
-  done
+  for entry in "${missing[@]}"; do install+=("$(rifftap_choice "$entry")"); done
   echo "Installing missing packages: ${install[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${install[@]}"
 }
