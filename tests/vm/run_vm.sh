@@ -253,7 +253,7 @@ set +e
 timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 "${accel[@]}" -m "$memory_mb" -smp "$cpus" \
   -nic none -display none -monitor none -serial stdio -no-reboot \
   -kernel "$vmlinuz" -initrd "$work/initramfs.cpio" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1" </dev/null 2>&1 | stdbuf -oL tr -d '\r' | tee "$console"
+  -append "console=ttyS0 quiet loglevel=3 panic=-1 no_timer_check" </dev/null 2>&1 | stdbuf -oL tr -d '\r' | tee "$console"
 status=${PIPESTATUS[0]}
 set -e
 
