@@ -320,7 +320,7 @@ void PanelWindowTest::the_status_line_writes_each_change_once() {
         status.update(client, 0);
     }
     QCOMPARE(label.text(), QStringLiteral("No MIDI sequencer: load the snd-seq module"));
-    std::rewind(stream);
+    QCOMPARE(std::fseek(stream, 0, SEEK_SET), 0);
     QByteArray written(4096, '\0');
     written.resize(static_cast<qsizetype>(std::fread(written.data(), 1, 4096, stream)));
     std::fclose(stream);

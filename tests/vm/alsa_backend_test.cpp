@@ -361,6 +361,7 @@ std::int32_t offline_of(MIDIEndpointRef destination) {
 std::vector<std::string> destination_names() {
     std::vector<std::string> names;
     const ItemCount count = MIDIGetNumberOfDestinations();
+    names.reserve(count);
     for (ItemCount i = 0; i < count; ++i) names.push_back(name_of(MIDIGetDestination(i)));
     return names;
 }
