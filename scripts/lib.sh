@@ -62,7 +62,11 @@ rifftap_ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   rifftap_read_lists "${missing[@]}"
   local install=()
-  for entry in "${missing[@]}"; do install+=("$(rifftap_choice "$entry")"); done
+  local pkg
+  for entry in "${missing[@]}"; do
+    pkg=$(rifftap_choice "$entry")
+    [[ " ${install[*]} " == *" $pkg "* ]] || install+=("$pkg")
+  done
   echo "Installing missing packages: ${install[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${install[@]}"
 }

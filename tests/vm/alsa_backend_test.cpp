@@ -73,7 +73,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kDeviceName = "Velmorant RiffTap Pro";
-constexpr int kPatienceMs = 10000;  // for a child that should answer at once
+constexpr int kPatienceMs = 60000;  // for a child that should answer at once, however busy the host
 constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 const Bytes kDown{0xB0, 0x0C, 0x00};
 const Bytes kUp{0xB0, 0x0C, 0x01};

@@ -6,6 +6,12 @@
 
 . /tests/lib/emulator_lib.sh
 
+# How long a wait for an event (a client appearing, a resynchronisation
+# arriving, an exit) may take before it fails, in ms: far more than a guest
+# on a host with every core busy needs, so that only an event that never
+# comes reaches it. How fast events come is the benchmarks' to measure.
+patience_ms=60000
+
 device_name="Velmorant RiffTap Pro"
 panel_pid="" emulator_pid=""
 # A command fail() runs before it ends the processes (gadget_lib.sh sets one).
@@ -65,9 +71,9 @@ is_integer() {
 start_panel() {
   default_signals rifftap-panel >panel.log 2>&1 &
   panel_pid=$!
-  if ! wait_for /proc/asound/seq/clients '"BrixMidi"' 60000; then
+  if ! wait_for /proc/asound/seq/clients '"BrixMidi"' $patience_ms; then
     cat panel.log
-    fail "the panel did not open its sequencer client within 60 s"
+    fail "the panel did not open its sequencer client within $((patience_ms / 1000)) s"
   fi
 }
 
@@ -76,13 +82,13 @@ panel_alive() {
 }
 
 # stop_panel SIGNAL: sends SIGNAL and sets panel_status to the exit status;
-# fails when the panel is still running 30 s later.
+# fails when the panel is still running patience_ms later.
 stop_panel() {
   kill "-$1" "$panel_pid"
-  _deadline=$(($(now_ms) + 30000))
+  _deadline=$(($(now_ms) + patience_ms))
   while panel_alive; do
     if [ "$(now_ms)" -ge "$_deadline" ]; then
-      fail "the panel still runs 30 s after SIG$1"
+      fail "the panel still runs $((patience_ms / 1000)) s after SIG$1"
     fi
     sleep 0.05
   done

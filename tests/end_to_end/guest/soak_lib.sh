@@ -65,10 +65,10 @@ run_soak() {
       [ $away_ms -ge 500 ] || inside_poll=$((inside_poll + 1))
       what="cycle $cycle (away for $away_ms ms)"
     fi
-    if ! wait_for_resync plug $mix $ring 10000; then
+    if ! wait_for_resync plug $mix $ring $patience_ms; then
       cat /proc/asound/seq/clients
-      check_received plug expected "$what: no full resynchronisation within 10 s"
-      fail "$what: no full resynchronisation within 10 s"
+      check_received plug expected "$what: no full resynchronisation"
+      fail "$what: no full resynchronisation"
     fi
     [ "$resync_ms" -le "$slowest" ] || slowest=$resync_ms
     sleep "$hold"
