@@ -11,12 +11,12 @@
 // not be empty.
 template <class Plug>
 void print_plug_summary(const std::vector<Plug>& plugs) {
-    const auto mean = [&](double Plug::*field) {
+    const auto mean = [&](auto field) {
         return std::accumulate(plugs.begin(), plugs.end(), 0.0,
                                [&](double sum, const Plug& p) { return sum + p.*field; }) /
                static_cast<double>(plugs.size());
     };
-    const auto worst = [&](double Plug::*field) {
+    const auto worst = [&](auto field) {
         const auto it = std::max_element(plugs.begin(), plugs.end(),
                                          [&](const Plug& a, const Plug& b) { return a.*field < b.*field; });
         return (*it).*field;

@@ -56,6 +56,7 @@ private:
         if (functor == &idle_functor) return;
         Functor* previous = functor;
         functor = &idle_functor;
+        // cppcheck-suppress autovarInvalidDeallocation ; previous is the owned heap functor (checked above)
         delete previous;
     }
 };

@@ -14,7 +14,7 @@
 // once per whole packet, with 0 <= length <= 258 bytes inside the list.
 // Reads through memcpy, so a list at any alignment is fine.
 template <class Visit>
-void read_packet_list(const MIDIPacketList* list, Visit&& visit) {
+void read_packet_list(const MIDIPacketList* list, Visit visit) {
     constexpr std::size_t list_size = sizeof(MIDIPacketList);
     constexpr std::size_t length_offset = offsetof(MIDIPacket, length);
     constexpr std::size_t data_offset = offsetof(MIDIPacket, data);

@@ -28,7 +28,7 @@ public:
     // The file's top-level widget (the window), owned by the caller; none
     // when the file cannot be read or built, and error_string() says why.
     std::unique_ptr<QWidget> load_file(const QString& path);
-    QString error_string() const { return error_; }
+    const QString& error_string() const { return error_; }
 
     QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override;
 

@@ -37,20 +37,22 @@ for tree in "$2" "$3"; do
 done
 
 # A user of its own: settings with a value of each kind, so that the panel
-# has a settings file to read when it opens its window.
+# has a settings file to read when it opens its window. The runtime folder,
+# where the panel's socket goes (at most 107 bytes of path), is under /tmp
+# rather than in the build tree, which may be anywhere.
 rm -rf "$run"
-mkdir -p "$run/home" "$run/config/rifftap-panel" "$run/runtime"
-chmod 700 "$run/runtime"
+mkdir -p "$run/home" "$run/config/rifftap-panel"
+runtime=$(mktemp -d)
 settings=$run/config/rifftap-panel/rifftap-panel.conf
 printf '[General]\nx=40\ny=30\nmix=7\nring=0\n' >"$settings"
 
-env -i PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" \
+env -i PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$runtime" \
   QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH="$root/usr/lib/x86_64-linux-gnu:$root/usr/lib" \
   strace -f -qq -e trace=open,openat,rt_sigaction -e signal=none -o "$run/trace" "$panel" </dev/null >"$run/stdout" 2>"$run/stderr" &
 tracer=$!
 # However the test ends, the panel ends with it.
 stop() { kill $(pgrep -P "$tracer") "$tracer" 2>/dev/null || true; }
-trap stop EXIT
+trap 'stop; rm -rf "$runtime"' EXIT
 
 # A successful open of PATH: 'openat(AT_FDCWD, "PATH", O_RDONLY...) = 3'.
 opened() { grep -F "\"$1\"" "$run/trace" 2>/dev/null | grep -q -E '= [0-9]+$'; }
@@ -79,7 +81,7 @@ rm -f "$settings"
 kill -TERM "$panel_pid"
 status=0
 wait "$tracer" || status=$?
-trap - EXIT
+trap 'rm -rf "$runtime"' EXIT
 # strace ends as the panel did.
 [ "$status" -eq 0 ] || fail "the panel ended with status $status at SIGTERM rather than closing its window"
 ! grep -q '^rifftap-panel: ' "$run/stderr" || fail "the panel reported an error"

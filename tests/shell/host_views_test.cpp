@@ -22,6 +22,7 @@
 #include "shell/event_dispatcher.h"
 #include "shell/native_view.h"
 #include "shell/termination_signals.h"
+#include "tests/support/event_wait.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ void HostViewsTest::termination_signals_close_the_window_as_its_close_button_doe
     AppDelegate delegate;
     delegate.did_finish_launching(window_.get());
     if (!before_the_window) ::raise(signal);
-    QTRY_VERIFY(!window_->isVisible());
+    QVERIFY(test_support::wait_for_event([&] { return !window_->isVisible(); }));
     QCOMPARE(log_, Log{"close"});
     QVERIFY(view->dialog() == nullptr);
 }

@@ -16,9 +16,23 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 file="$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf"
+socket="$XDG_RUNTIME_DIR/rifftap-panel.socket"
 old=$'[General]\nmix=40\nring=5\nx=100\ny=120\n'
 
 value() { sed -n "s/^$1=//p" "$file" | tail -n 1; }
+
+# start_panel: the panel in the background (pid); true once it listens on its
+# socket, when it is started and takes SIGTERM as a close, however long that
+# took; false when it ended before. A killed panel's socket is removed first.
+start_panel() {
+  rm -f "$socket"
+  "$panel" >/dev/null 2>"$work/stderr" &
+  pid=$!
+  until [ -S "$socket" ]; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.01
+  done
+}
 
 failures=0
 old_seen=0
@@ -27,10 +41,12 @@ for ((round = 0; round < rounds; ++round)); do
   mkdir -p "$(dirname "$file")"
   rm -f "$file"*
   printf '%s' "$old" > "$file"
-  "$panel" >/dev/null 2>&1 &
-  pid=$!
-  # Let it start, then close it and kill it somewhere inside the close.
-  sleep 0.4
+  if ! start_panel; then
+    echo "round $round: the panel ended before it started:"; cat "$work/stderr"
+    failures=$((failures + 1))
+    continue
+  fi
+  # Started: close it and kill it somewhere inside the close.
   kill -TERM "$pid" 2>/dev/null
   # Even rounds probe the first milliseconds, where the file is written;
   # odd rounds the rest of the close.
@@ -56,15 +72,13 @@ echo "kill points: $rounds rounds; old values kept $old_seen, new values written
 # file, under which no folder can be made by anyone.
 rm -rf "$XDG_CONFIG_HOME"
 : > "$XDG_CONFIG_HOME"
-"$panel" >/dev/null 2>"$work/stderr" &
-pid=$!
-sleep 0.5
-if ! kill -0 "$pid" 2>/dev/null; then
+if ! start_panel; then
   echo "panel did not keep running with an unwritable settings folder:"; cat "$work/stderr"
   failures=$((failures + 1))
 else
   kill -TERM "$pid"
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  # A minute, however busy the machine: a panel that never closes is the fault.
+  for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     echo "panel did not close on SIGTERM with an unwritable settings folder"
     kill -KILL "$pid"; failures=$((failures + 1))

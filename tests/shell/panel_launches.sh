@@ -9,7 +9,8 @@
 #   SIGHUP            closes the window as SIGTERM does: the values are saved
 #   closed stderr     with XDG_RUNTIME_DIR unset Qt warns on stderr, here a
 #                     pipe no one reads: the panel keeps running (no SIGPIPE)
-# Waits are for events (a socket file, an exit), each bounded by 10 s.
+# Waits are for events (a socket file, an exit), each bounded by a minute,
+# which only a panel that never gets there reaches, however busy the machine.
 set -u
 panel=${1:?usage: panel_launches.sh PANEL}
 work=$(mktemp -d)
@@ -47,9 +48,9 @@ start() {
   pids+=("$pid")
 }
 
-# wait_until COMMAND...: true once COMMAND succeeds, false after 10 s.
+# wait_until COMMAND...: true once COMMAND succeeds, false after a minute.
 wait_until() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  for _ in $(seq 1200); do "$@" && return 0; sleep 0.05; done
   return 1
 }
 
@@ -60,7 +61,7 @@ either_exited() { exited "$1" || exited "$2"; }
 # else false with the reason in `reason`.
 stop() {
   kill "-$2" "$1"
-  wait_until exited "$1" || { reason="still running 10 s after SIG$2"; return 1; }
+  wait_until exited "$1" || { reason="still running a minute after SIG$2"; return 1; }
   wait "$1"
   local status=$?
   [ "$status" -eq 0 ] || { reason="exit status $status after SIG$2"; return 1; }
@@ -85,7 +86,7 @@ else
   second=$!
   pids+=("$second")
   if ! wait_until exited "$second"; then
-    fail "the second panel still runs 10 s after its launch"
+    fail "the second panel still runs a minute after its launch"
   elif ! wait "$second"; then
     fail "the second panel exited with a status other than 0"
   elif ! grep -q "already running: its window is brought to the front" "$dir/second.err"; then
@@ -120,7 +121,7 @@ else
   start later
   later=$pid
   if ! wait_until either_exited "$next" "$later"; then
-    fail "two launches over a killed panel's socket both still run 10 s later"
+    fail "two launches over a killed panel's socket both still run a minute later"
   else
     if exited "$later"; then gone=$later runs=$next name=later; else gone=$next runs=$later name=next; fi
     if ! wait "$gone" || ! grep -q "already running" "$dir/$name.err"; then
@@ -156,7 +157,7 @@ new_case "closed stderr"
 unset XDG_RUNTIME_DIR
 mkdir -p "$dir/tmp"
 exec 4> >(exit 0)
-sleep 0.2  # the reader has gone
+wait $! # the reader has gone
 TMPDIR=$dir/tmp "$panel" >/dev/null 2>&4 &
 pid=$!
 pids+=("$pid")

@@ -34,6 +34,7 @@
 #include "shell/panel_classes.h"
 #include "shell/panel_window.h"
 #include "shell/status_line.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/repeated.h"
 
 using platform::qt::QtPreferences;
@@ -394,7 +395,7 @@ void PanelWindowTest::the_status_line_writes_each_change_once() {
     QCOMPARE(shown, QStringList({QStringLiteral("Looking for Velmorant RiffTap Pro\u2026"),
                                  QStringLiteral("Connected to Velmorant RiffTap Pro (20:0)"),
                                  QStringLiteral("No MIDI sequencer: load the snd-seq module")}));
-    std::rewind(stream);
+    QCOMPARE(std::fseek(stream, 0, SEEK_SET), 0);
     QByteArray written(4096, '\0');
     written.resize(static_cast<qsizetype>(std::fread(written.data(), 1, 4096, stream)));
     std::fclose(stream);
@@ -460,10 +461,10 @@ void PanelWindowTest::menus_open_from_the_keyboard() {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_R, Qt::AltModifier);
-    QTRY_VERIFY(application_menu->isVisible());
+    QVERIFY(test_support::wait_for_event([&] { return application_menu->isVisible(); }));
     application_menu->close();
     QTest::keyClick(window_.get(), Qt::Key_H, Qt::AltModifier);
-    QTRY_VERIFY(help_menu->isVisible());
+    QVERIFY(test_support::wait_for_event([&] { return help_menu->isVisible(); }));
     help_menu->close();
 }
 

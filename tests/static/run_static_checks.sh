@@ -41,12 +41,14 @@ case $check in
     # cppcheck reads no system headers, so it cannot get through the .moc
     # files that tests include (they stop at their "doesn't include <QObject>"
     # check); without their folder on the include path it reads past them.
+    # cppcheck 2.11 and later note each unit whose branches it limits
+    # (normalCheckLevelMaxBranches): a note on its own depth, not a finding.
     work="$build_dir/static-cppcheck"
     mkdir -p "$work"
     sed 's# -I[^ "]*_autogen/include##g' "$build_dir/compile_commands.json" >"$work/compile_commands.json"
     cppcheck --project="$work/compile_commands.json" -i"$build_dir" \
       --enable=warning,performance,portability --library=qt --library=googletest \
-      --inline-suppr --suppress=missingIncludeSystem \
+      --inline-suppr --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches \
       --error-exitcode=1 --quiet -j "$jobs" \
       --template='{file}:{line}: {severity}({id}): {message}'
     ;;

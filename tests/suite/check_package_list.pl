@@ -18,12 +18,14 @@ my $root = shift @ARGV or die "usage: $0 SOURCE_DIR\n";
 chdir $root or die "cannot enter $root: $!\n";
 
 # The list, and everything it brings through Depends and Pre-Depends (the
-# first of alternatives, as apt picks on a fresh system).
+# first of alternatives, as apt picks on a fresh system). Of a line of
+# alternatives, each counts: only the one this release has is installed, and
+# only installed packages bring dependencies.
 my %listed;
 open my $list, '<', 'scripts/packages.txt' or die "no scripts/packages.txt: $!\n";
 while (<$list>) {
     next if /^\s*(#|$|\[)/;
-    $listed{(split)[0]} = 1;
+    $listed{$_} = 1 for grep { length } split /[\s|]+/;
 }
 close $list;
 my (%depends, %base);

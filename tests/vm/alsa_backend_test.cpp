@@ -73,7 +73,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kDeviceName = "Velmorant RiffTap Pro";
-constexpr int kPatienceMs = 10000;  // for a child that should answer at once
+constexpr int kPatienceMs = 60000;  // for a child that should answer at once, however busy the host
 constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 const Bytes kDown{0xB0, 0x0C, 0x00};
 const Bytes kUp{0xB0, 0x0C, 0x01};
@@ -300,16 +300,8 @@ public:
         stdout_ = std::make_unique<LineReader>(out[0]);
         stderr_ = std::make_unique<LineReader>(err[0]);
 
-        // "rifftap-emulator: "NAME" at CLIENT:PORT" once its port exists.
-        const std::string ready = stderr_->next();
-        int client = -1;
-        int port = -1;
-        const std::size_t at = ready.rfind(" at ");
-        if (pid_ < 0 || at == std::string::npos || std::sscanf(ready.c_str() + at, " at %d:%d", &client, &port) != 2) {
-            ADD_FAILURE() << "rifftap-emulator did not start: " << ready;
-            return;
-        }
-        address_ = address_of(client, port);
+        if (pid_ >= 0) address_ = next_ready_address();
+        if (address_ < 0) ADD_FAILURE() << "rifftap-emulator did not start";
     }
     ~Emulator() { stop(); }
     Emulator(const Emulator&) = delete;
@@ -318,6 +310,22 @@ public:
     int address() const { return address_; }
     std::string next_line() { return stdout_->next(); }
     std::string next_error_line() { return stderr_->next(); }
+
+    // The address of its next "rifftap-emulator: "NAME" at CLIENT:PORT" line
+    // (one each time its port exists), or -1 when the next line is another.
+    int next_ready_address() {
+        const std::string ready = stderr_->next();
+        int client = -1;
+        int port = -1;
+        const std::size_t at = ready.rfind(" at ");
+        if (at == std::string::npos || std::sscanf(ready.c_str() + at, " at %d:%d", &client, &port) != 2) {
+            ADD_FAILURE() << "not a line of the emulator's port: " << ready;
+            return -1;
+        }
+        return address_of(client, port);
+    }
+
+    void signal(int number) const { kill(pid_, number); }
 
     // Its exit status after `signal` (0 only sends nothing and waits), or -1.
     int stop(int signal = SIGTERM) {
@@ -353,6 +361,7 @@ std::int32_t offline_of(MIDIEndpointRef destination) {
 std::vector<std::string> destination_names() {
     std::vector<std::string> names;
     const ItemCount count = MIDIGetNumberOfDestinations();
+    names.reserve(count);
     for (ItemCount i = 0; i < count; ++i) names.push_back(name_of(MIDIGetDestination(i)));
     return names;
 }
@@ -1032,6 +1041,28 @@ TEST_F(Backend, EmulatorRawLogAndExits) {
         EXPECT_NE(find_destination("renamed"), 0u);
         EXPECT_EQ(emulator.stop(signal), 0) << strsignal(signal);
     }
+}
+
+TEST_F(Backend, EmulatorReplugIsANewDestinationAtTheSameAddress) {
+    Emulator emulator({"--raw"});
+    const MIDIEndpointRef old_device = find_destination(kDeviceName);
+    ASSERT_NE(old_device, 0u);
+    ASSERT_EQ(send(old_device, kRingOn), kMIDIStatusOK);
+    emulator.signal(SIGUSR1);
+    EXPECT_EQ(emulator.next_line(), "raw B0 0C 03") << "what reached the old port comes before the replug";
+    EXPECT_EQ(emulator.next_line(), "level 0 ring on");
+    EXPECT_EQ(emulator.next_line(), "replugged");
+    EXPECT_EQ(emulator.next_ready_address(), emulator.address());
+
+    // No count in between: only the announcements tell the two apart.
+    EXPECT_EQ(offline_of(old_device), 1);
+    EXPECT_NE(send(old_device, kUp), kMIDIStatusOK);
+    const MIDIEndpointRef new_device = find_destination(kDeviceName);
+    EXPECT_NE(new_device, old_device);
+    ASSERT_EQ(send(new_device, kUp), kMIDIStatusOK);
+    EXPECT_EQ(emulator.next_line(), "raw B0 0C 01");
+    EXPECT_EQ(emulator.next_line(), "level 1 ring off") << "the replugged device starts from level 0, ring off";
+    EXPECT_EQ(emulator.stop(), 0);
 }
 
 // Where there is no sequencer: the client and its port are made (their

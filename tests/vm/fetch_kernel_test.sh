@@ -3,7 +3,8 @@
 # PATH before the real ones): two build trees fetching into one empty cache
 # at the same time download once and both find it complete; an incomplete
 # cache left by a killed fetch of the old kind is replaced; a failed download
-# leaves no cache behind.
+# leaves no cache behind; apt reads only the fetch's own sources, which name
+# the release asked for.
 #
 # usage: fetch_kernel_test.sh FETCH_KERNEL WORK_DIR
 set -euo pipefail
@@ -20,6 +21,10 @@ EOF
 # The download is slow enough for the second fetch to arrive during it.
 cat >"$work/bin/apt-get" <<'EOF'
 #!/bin/sh
+if [ "$1" = update ]; then
+  sources=$(sed -n 's/^Dir::Etc::SourceList "\(.*\)";$/\1/p' "${APT_CONFIG:-/nonexistent}")
+  cat "$sources" >>"$FAKE_APT_LOG.sources" || echo "no sources of its own" >>"$FAKE_APT_LOG.sources"
+fi
 [ "$1" = download ] || exit 0
 echo download >>"$FAKE_APT_LOG"
 sleep 1
@@ -56,4 +61,9 @@ grep -q 'apt-get download .* failed' "$work/failed.log" || fail "no message for 
 [ ! -e "$cache" ] || fail "a failed download left $cache"
 leftovers=$(find "$work/cache" -maxdepth 1 -name 'vm-kernel.new.*')
 [ -z "$leftovers" ] || fail "a failed download left $leftovers"
+# Another release's kernel, through sources that name it.
+rm -f "$work/downloads.sources"
+"$fetch" "$work/cache/trixie" trixie >/dev/null 2>&1 || fail "the fetch of trixie's kernel failed"
+grep -q '^deb \[[^]]*\] [a-z]*://[^ ]* trixie main$' "$work/downloads.sources" ||
+  fail "the fetch for trixie read other sources: $(cat "$work/downloads.sources")"
 echo "PASS"

@@ -14,6 +14,8 @@
 #   --args FILE          more arguments, one a line (the build writes one)
 #   --work DIR           where the initramfs and console.log are made (emptied)
 #   --kernel-dir DIR     cache of the unpacked linux-image package (fetched when empty)
+#   --kernel-release R   the Debian release whose kernel an empty cache gets
+#                        (default bookworm: 6.1; trixie: 6.12)
 #   --program FILE       copied to /bin (repeatable)
 #   --file SRC=DEST      file or folder copied to DEST in the guest; its ELF
 #                        files bring their libraries, so Qt plugin folders can
@@ -39,7 +41,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work="" kernel_dir="" timeout_s=600 memory_mb=1024 cpus=1
+work="" kernel_dir="" kernel_release=bookworm timeout_s=600 memory_mb=1024 cpus=1
 programs=() files=() early_tests=() tests=() guest_env=() only=()
 
 fail() {
@@ -57,6 +59,7 @@ while [ $# -gt 0 ]; do
       ;;
     --work) work=$2; shift 2 ;;
     --kernel-dir) kernel_dir=$2; shift 2 ;;
+    --kernel-release) kernel_release=$2; shift 2 ;;
     --program) programs+=("$2"); shift 2 ;;
     --file) files+=("$2"); shift 2 ;;
     --early-test) early_tests+=("$2"); shift 2 ;;
@@ -79,7 +82,7 @@ if [ ! -x $busybox ] || ldd $busybox >/dev/null 2>&1; then
   fail "$busybox is missing or not static: install the Debian package busybox-static"
 fi
 
-"$here/fetch_kernel.sh" "$kernel_dir" || fail "no kernel: see the message above"
+"$here/fetch_kernel.sh" "$kernel_dir" "$kernel_release" || fail "no kernel: see the message above"
 version=$(cat "$kernel_dir/version")
 kroot=$kernel_dir/root
 vmlinuz=$kroot/boot/vmlinuz-$version
@@ -128,11 +131,17 @@ for entry in "${files[@]}"; do
 done
 
 # The modules the guest loads, in order; modprobe brings in their
-# dependencies, which are copied with them (modinfo names them).
+# dependencies, which are copied with them (modinfo names them). Compressed
+# modules (Debian 13's .ko.xz) are unpacked, so that the guest's modprobe
+# needs no decompressor.
 modules=(snd-seq snd-seq-dummy snd-seq-midi snd-usb-audio configfs dummy_hcd usb_f_midi)
+# In the guest under /lib/modules; Debian 13's package has them under /usr.
 moddir=lib/modules/$version
+kmoddir=$kroot/$moddir
+[ -d "$kmoddir" ] || kmoddir=$kroot/usr/$moddir
+[ -d "$kmoddir/kernel" ] || fail "$kroot holds no modules for $version"
 mkdir -p "$root/$moddir"
-cp "$kroot/$moddir"/modules.{order,builtin,builtin.modinfo} "$root/$moddir/" 2>/dev/null || true
+cp "$kmoddir"/modules.{order,builtin,builtin.modinfo} "$root/$moddir/" 2>/dev/null || true
 pending=("${modules[@]}") copied=" "
 while [ ${#pending[@]} -gt 0 ]; do
   module=${pending[0]}
@@ -141,11 +150,16 @@ while [ ${#pending[@]} -gt 0 ]; do
   case $copied in *" $module "*) continue ;; esac
   copied+="$module "
   # Module names treat - and _ alike.
-  ko=$(find "$kroot/$moddir/kernel" -name "$(printf '%s' "$module" | sed 's/[-_]/[-_]/g').ko*" | head -n 1)
-  [ -n "$ko" ] || fail "module $module is not in $kroot/$moddir"
-  mkdir -p "$root/$(dirname "${ko#"$kroot/"}")"
-  cp "$ko" "$root/${ko#"$kroot/"}"
-  IFS=, read -ra needs <<<"$(modinfo -F depends "$ko")"
+  ko=$(find "$kmoddir/kernel" -name "$(printf '%s' "$module" | sed 's/[-_]/[-_]/g').ko*" | head -n 1)
+  [ -n "$ko" ] || fail "module $module is not in $kmoddir"
+  guest_ko=$root/$moddir/${ko#"$kmoddir/"}
+  mkdir -p "$(dirname "$guest_ko")"
+  case $ko in
+    *.ko.xz) guest_ko=${guest_ko%.xz}; $busybox xzcat "$ko" >"$guest_ko" ;;
+    *.ko) cp "$ko" "$guest_ko" ;;
+    *) fail "module $module is compressed in a way this script does not unpack: $ko" ;;
+  esac
+  IFS=, read -ra needs <<<"$(modinfo -F depends "$guest_ko")"
   pending+=("${needs[@]}")
 done
 depmod -b "$root" "$version"
@@ -239,7 +253,7 @@ set +e
 timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 "${accel[@]}" -m "$memory_mb" -smp "$cpus" \
   -nic none -display none -monitor none -serial stdio -no-reboot \
   -kernel "$vmlinuz" -initrd "$work/initramfs.cpio" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1" </dev/null 2>&1 | stdbuf -oL tr -d '\r' | tee "$console"
+  -append "console=ttyS0 quiet loglevel=3 panic=-1 no_timer_check" </dev/null 2>&1 | stdbuf -oL tr -d '\r' | tee "$console"
 status=${PIPESTATUS[0]}
 set -e
 

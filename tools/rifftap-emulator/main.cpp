@@ -7,14 +7,22 @@
 // connected to its port (a subscription, as `aconnect` makes); with
 // --accept-unconnected it takes them from anyone.
 //
+// SIGUSR1 unplugs it and plugs it back in one step, as a device back before
+// anyone could look: its port is deleted and made again at the same address
+// (a new port to every other client, with no connections), and it starts
+// again from level 0 with the ring off. What reached the old port is printed
+// before the "replugged" line; only what reaches the new one comes after it.
+//
 // stdout: one line per state change, "level 12 ring on"; with --raw also
-// "raw B0 0C 01" for every message received, before its state line. Each line
-// is flushed. stderr: "rifftap-emulator: "NAME" at CLIENT:PORT" once the port
-// exists, one line per message refused, and errors.
+// "raw B0 0C 01" for every message received, before its state line;
+// "replugged" at each replug. Each line is flushed. stderr: "rifftap-emulator:
+// "NAME" at CLIENT:PORT" each time the port exists, one line per message
+// refused, and errors.
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
 #include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -34,7 +42,8 @@ constexpr const char* kUsage =
     "  --accept-unconnected\n"
     "                  take messages from clients not connected to the port too\n"
     "  --help          print this and exit\n"
-    "Prints \"level L ring on|off\" at each change of state; exits on SIGINT or SIGTERM.\n";
+    "Prints \"level L ring on|off\" at each change of state; exits on SIGINT or SIGTERM.\n"
+    "SIGUSR1 replugs it: its port goes and comes back at the same address at once.\n";
 
 struct Options {
     const char* name = "Velmorant RiffTap Pro";
@@ -151,6 +160,96 @@ void print_state(const DeviceState& state) {
     std::fflush(stdout);
 }
 
+// The device's port, at `number` unless it is -1 (then the first free one);
+// its number, or a negative error.
+int create_port(snd_seq_t* seq, const char* name, int number) {
+    snd_seq_port_info_t* info = nullptr;
+    snd_seq_port_info_alloca(&info);
+    snd_seq_port_info_set_name(info, name);
+    snd_seq_port_info_set_capability(info, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE);
+    snd_seq_port_info_set_type(info, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    snd_seq_port_info_set_midi_channels(info, 16);
+    if (number >= 0) {
+        snd_seq_port_info_set_port(info, number);
+        snd_seq_port_info_set_port_specified(info, 1);
+    }
+    const int result = snd_seq_create_port(seq, info);
+    return result < 0 ? result : snd_seq_port_info_get_port(info);
+}
+
+void print_ready(snd_seq_t* seq, const char* name, int port) {
+    std::fprintf(stderr, "rifftap-emulator: \"%s\" at %d:%d\n", name, snd_seq_client_id(seq), port);
+}
+
+// The device's side of the sequencer: its port, the connections to it and
+// its state.
+class Device {
+public:
+    Device(snd_seq_t* seq, snd_midi_event_t* decoder, const Options& options, int port)
+        : seq_(seq), decoder_(decoder), options_(options), port_(port), connections_(seq, port) {}
+
+    // Takes every event waiting in the input; false once --exit-after is reached.
+    bool take_pending() {
+        for (;;) {
+            snd_seq_event_t* event = nullptr;
+            const int result = snd_seq_event_input(seq_, &event);
+            if (result == -ENOSPC) {
+                std::fputs("rifftap-emulator: input overflow, messages lost\n", stderr);
+                connections_.reload();
+                continue;
+            }
+            if (result < 0 || event == nullptr) return true;
+            if (connections_.apply(*event)) continue;
+            std::array<unsigned char, 256> bytes{};
+            const long length = snd_midi_event_decode(decoder_, bytes.data(), bytes.size(), event);
+            if (length <= 0) continue;  // not a MIDI message
+            if (!options_.accept_unconnected && !connections_.connected(event->source.client)) {
+                std::fprintf(stderr,
+                             "rifftap-emulator: refused a message from %d:%d, which is not connected to the port\n",
+                             event->source.client, event->source.port);
+                continue;
+            }
+            if (options_.raw) print_raw(bytes.data(), length);
+            if (apply(state_, *event)) print_state(state_);
+            if (options_.exit_after > 0 && ++received_ >= options_.exit_after) return false;
+        }
+    }
+
+    // Deletes the port and makes it again at its number; false when that
+    // failed (then there is no port, and failed() is true) or --exit-after
+    // was reached.
+    bool replug() {
+        if (!take_pending()) return false;
+        snd_seq_delete_simple_port(seq_, port_);
+        // Once the deletion returns, nothing more reaches the old port: what
+        // did is all in the input now.
+        if (!take_pending()) return false;
+        state_ = DeviceState{};
+        if (create_port(seq_, options_.name, port_) != port_) {
+            std::fputs("rifftap-emulator: cannot make the port again\n", stderr);
+            failed_ = true;
+            return false;
+        }
+        connections_.reload();
+        std::fputs("replugged\n", stdout);
+        std::fflush(stdout);
+        print_ready(seq_, options_.name, port_);
+        return true;
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    snd_seq_t* seq_;
+    snd_midi_event_t* decoder_;
+    Options options_;
+    int port_;
+    Connections connections_;
+    DeviceState state_;
+    long received_ = 0;
+    bool failed_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +265,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) return 1;
     const int signal_fd = signalfd(-1, &signals, SFD_CLOEXEC);
     if (signal_fd < 0) {
@@ -190,8 +290,7 @@ int main(int argc, char** argv) {
     int port = -1;
     if (snd_seq_set_client_pool_input(seq, 1000) >= 0 && snd_seq_set_client_name(seq, options.name) >= 0 &&
         snd_midi_event_new(256, &decoder) >= 0) {
-        port = snd_seq_create_simple_port(seq, options.name, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        port = create_port(seq, options.name, -1);
     }
     if (port < 0) {
         std::fputs("rifftap-emulator: cannot set up the sequencer client\n", stderr);
@@ -200,47 +299,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     snd_midi_event_no_status(decoder, 1);  // every raw line starts with its status byte
-    std::fprintf(stderr, "rifftap-emulator: \"%s\" at %d:%d\n", options.name, snd_seq_client_id(seq), port);
+    print_ready(seq, options.name, port);
 
     std::array<pollfd, 8> fds{};
     const int seq_fd_count = snd_seq_poll_descriptors(seq, fds.data() + 1, fds.size() - 1, POLLIN);
     fds[0] = {signal_fd, POLLIN, 0};
 
-    Connections connections(seq, port);
-    DeviceState state;
-    long received = 0;
-    bool running = true;
-    while (running) {
+    Device device(seq, decoder, options, port);
+    for (bool running = true; running;) {
         if (poll(fds.data(), static_cast<nfds_t>(seq_fd_count) + 1, -1) < 0 && errno != EINTR) break;
-        if ((fds[0].revents & POLLIN) != 0) break;
-        for (;;) {
-            snd_seq_event_t* event = nullptr;
-            const int result = snd_seq_event_input(seq, &event);
-            if (result == -ENOSPC) {
-                std::fputs("rifftap-emulator: input overflow, messages lost\n", stderr);
-                connections.reload();
-                continue;
-            }
-            if (result < 0 || event == nullptr) break;
-            if (connections.apply(*event)) continue;
-            std::array<unsigned char, 256> bytes{};
-            const long length = snd_midi_event_decode(decoder, bytes.data(), bytes.size(), event);
-            if (length <= 0) continue;  // not a MIDI message
-            if (!options.accept_unconnected && !connections.connected(event->source.client)) {
-                std::fprintf(stderr,
-                             "rifftap-emulator: refused a message from %d:%d, which is not connected to the port\n",
-                             event->source.client, event->source.port);
-                continue;
-            }
-            if (options.raw) print_raw(bytes.data(), length);
-            if (apply(state, *event)) print_state(state);
-            if (options.exit_after > 0 && ++received >= options.exit_after) {
-                running = false;
+        if ((fds[0].revents & POLLIN) != 0) {
+            signalfd_siginfo info{};
+            if (read(signal_fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info) || info.ssi_signo != SIGUSR1) {
                 break;
             }
+            running = device.replug();
         }
+        running = running && device.take_pending();
     }
     snd_midi_event_free(decoder);
     snd_seq_close(seq);
-    return 0;
+    return device.failed() ? 1 : 0;
 }

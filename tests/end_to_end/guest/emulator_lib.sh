@@ -16,8 +16,24 @@ launch_emulator() {
   _tries=0
   until grep -qE ' at [0-9]+:[0-9]+$' "$_err" 2>/dev/null; do
     _tries=$((_tries + 1))
-    [ $_tries -le 500 ] || return 1
+    [ $_tries -le 3000 ] || return 1
     sleep 0.02
   done
   emulator_address=$(sed -n 's/.* at //p' "$_err")
+}
+
+# replug_launched_emulator ERR: SIGUSR1 to the emulator launched with its
+# stderr in ERR, which deletes its port and makes it again at once; true once
+# the port is back (a new line in ERR), with emulator_address set to it;
+# false after about a minute without it.
+replug_launched_emulator() {
+  _ready=$(grep -cE ' at [0-9]+:[0-9]+$' "$1")
+  kill -USR1 "$emulator_pid" || return 1
+  _tries=0
+  until [ "$(grep -cE ' at [0-9]+:[0-9]+$' "$1")" -gt "$_ready" ]; do
+    _tries=$((_tries + 1))
+    [ $_tries -le 3000 ] || return 1
+    sleep 0.02
+  done
+  emulator_address=$(sed -n 's/.* at //p' "$1" | tail -n 1)
 }

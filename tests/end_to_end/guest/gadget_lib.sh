@@ -40,9 +40,9 @@ gadget_plug() {
   plugged=$(now_ms)
   gadget_midi_reader $gadget/UDC $gadget_controller $gadget_card >"$1.out" 2>"$1.err" &
   reader_pid=$!
-  wait_for "$1.err" '^gadget_midi_reader: reading ' 5000 || fail "$1: the gadget did not plug in: $(cat "$1.err")"
-  wait_for /proc/asound/seq/clients "$device_client" 10000 ||
-    fail "$1: no sequencer client \"$device_name\" 10 s after the bind: $(cat /proc/asound/seq/clients)"
+  wait_for "$1.err" '^gadget_midi_reader: reading ' $patience_ms || fail "$1: the gadget did not plug in: $(cat "$1.err")"
+  wait_for /proc/asound/seq/clients "$device_client" $patience_ms ||
+    fail "$1: no sequencer client \"$device_name\" $((patience_ms / 1000)) s after the bind: $(cat /proc/asound/seq/clients)"
   device_ready=$(now_ms)
 }
 
@@ -54,7 +54,7 @@ gadget_unplug() {
   echo "" >$gadget/UDC
   wait "$reader_pid"
   reader_pid=""
-  _deadline=$(($(now_ms) + 5000))
+  _deadline=$(($(now_ms) + patience_ms))
   while device_listed; do
     [ "$(now_ms)" -lt "$_deadline" ] || { echo "the device's client is still listed 5 s after the unplug"; return 1; }
     sleep 0.01

@@ -6,6 +6,12 @@
 
 . /tests/lib/emulator_lib.sh
 
+# How long a wait for an event (a client appearing, a resynchronisation
+# arriving, an exit) may take before it fails, in ms: far more than a guest
+# on a host with every core busy needs, so that only an event that never
+# comes reaches it. How fast events come is the benchmarks' to measure.
+patience_ms=60000
+
 device_name="Velmorant RiffTap Pro"
 panel_pid="" emulator_pid=""
 # A command fail() runs before it ends the processes (gadget_lib.sh sets one).
@@ -45,15 +51,6 @@ wait_for() {
   done
 }
 
-# wait_for_count FILE EXTENDED-REGEX COUNT MS: like wait_for, for COUNT lines.
-wait_for_count() {
-  _deadline=$(($(now_ms) + $4))
-  until [ "$(grep -cE "$2" "$1" 2>/dev/null)" -ge "$3" ]; do
-    [ "$(now_ms)" -lt "$_deadline" ] || return 1
-    sleep 0.02
-  done
-}
-
 # write_settings MIX RING: the panel's settings file, as a user's last session left it.
 write_settings() {
   mkdir -p "${conf%/*}"
@@ -74,9 +71,9 @@ is_integer() {
 start_panel() {
   default_signals rifftap-panel >panel.log 2>&1 &
   panel_pid=$!
-  if ! wait_for /proc/asound/seq/clients '"BrixMidi"' 60000; then
+  if ! wait_for /proc/asound/seq/clients '"BrixMidi"' $patience_ms; then
     cat panel.log
-    fail "the panel did not open its sequencer client within 60 s"
+    fail "the panel did not open its sequencer client within $((patience_ms / 1000)) s"
   fi
 }
 
@@ -85,13 +82,13 @@ panel_alive() {
 }
 
 # stop_panel SIGNAL: sends SIGNAL and sets panel_status to the exit status;
-# fails when the panel is still running 30 s later.
+# fails when the panel is still running patience_ms later.
 stop_panel() {
   kill "-$1" "$panel_pid"
-  _deadline=$(($(now_ms) + 30000))
+  _deadline=$(($(now_ms) + patience_ms))
   while panel_alive; do
     if [ "$(now_ms)" -ge "$_deadline" ]; then
-      fail "the panel still runs 30 s after SIG$1"
+      fail "the panel still runs $((patience_ms / 1000)) s after SIG$1"
     fi
     sleep 0.05
   done
@@ -105,6 +102,14 @@ stop_panel() {
 # device_ready (ms) once its port exists.
 start_emulator() {
   launch_emulator "$1.out" "$1.err" --raw || fail "the emulator did not register: $(cat "$1.err")"
+  device_ready=$(now_ms)
+}
+
+# replug_emulator NAME: the emulator started as NAME unplugged and plugged
+# back in one step (SIGUSR1); sets emulator_address and device_ready (ms) once
+# its port is back. NAME.out then holds both plugs (see plug_lines).
+replug_emulator() {
+  replug_launched_emulator "$1.err" || fail "the emulator's port did not come back: $(cat "$1.err")"
   device_ready=$(now_ms)
 }
 
@@ -132,10 +137,19 @@ state_line() {
   if [ "$2" = 1 ]; then echo "level $1 ring on"; else echo "level $1 ring off"; fi
 }
 
-# check_received NAME EXPECTED: the raw lines of NAME.out are exactly the
-# file EXPECTED; prints both otherwise and fails.
+# plug_lines FILE [BACK]: the lines of the device's last plug in FILE, or of
+# the plug BACK plugs before it: an emulator replugged in one step prints
+# "replugged" between two plugs.
+plug_lines() {
+  awk -v back="${2:-0}" '$0 == "replugged" { plug++; next } { line[NR] = $0; of[NR] = plug + 0 }
+    END { for (i = 1; i <= NR; i++) if ((i in line) && of[i] == plug - back) print line[i] }' "$1" 2>/dev/null
+}
+
+# check_received NAME EXPECTED MESSAGE [BACK]: the raw lines of the last plug
+# in NAME.out (or of the plug BACK plugs before it) are exactly the file
+# EXPECTED; prints both otherwise and fails with MESSAGE.
 check_received() {
-  grep '^raw' "$1.out" >"$1.raw"
+  plug_lines "$1.out" "${4:-0}" | grep '^raw' >"$1.raw"
   if ! cmp -s "$1.raw" "$2"; then
     echo "expected:"; uniq -c "$2"
     echo "received:"; uniq -c "$1.raw"
@@ -143,18 +157,22 @@ check_received() {
   fi
 }
 
-# wait_for_resync NAME MIX RING MS: true once the device NAME (an emulator
-# or a plug of the gadget) has received every message of a full
-# resynchronisation (32 + MIX + 1), within MS of its port appearing
+# wait_for_resync NAME MIX RING MS: true once the last plug of the device
+# NAME (an emulator or a plug of the gadget) has received every message of a
+# full resynchronisation (32 + MIX + 1), within MS of its port appearing
 # (device_ready); sets resync_ms to the time since then.
 wait_for_resync() {
-  _deadline=$(($4 - ($(now_ms) - device_ready)))
-  wait_for_count "$1.out" '^raw' $((32 + $2 + 1)) $_deadline || return 1
+  _deadline=$((device_ready + $4))
+  until [ "$(plug_lines "$1.out" | grep -c '^raw')" -ge $((32 + $2 + 1)) ]; do
+    [ "$(now_ms)" -lt "$_deadline" ] || return 1
+    sleep 0.02
+  done
   resync_ms=$(($(now_ms) - device_ready))
 }
 
-# check_state NAME MIX RING: the emulator's last state line is MIX and RING.
+# check_state NAME MIX RING [BACK]: the emulator's last state line in its
+# last plug (or in the plug BACK plugs before it) is MIX and RING.
 check_state() {
-  _last=$(grep -v '^raw' "$1.out" | tail -n 1)
+  _last=$(plug_lines "$1.out" "${4:-0}" | grep -v '^raw' | tail -n 1)
   [ "$_last" = "$(state_line "$2" "$3")" ] || fail "$1: the emulator ends at \"$_last\", not \"$(state_line "$2" "$3")\""
 }

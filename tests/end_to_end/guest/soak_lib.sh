@@ -12,12 +12,17 @@
 # NAME.out and sets device_ready once its port exists), device_unplug (ends
 # it and waits until its output is complete), and device_report NAME (a few
 # words on the plug NAME for the summary, or nothing), then calls run_soak.
+# A device that can be unplugged and plugged back in one step also defines
+# device_replug NAME (sets device_ready once its port is back; the plug
+# before it is then complete, BACK 1 for check_received): it replaces the
+# unplug and the plug around a gap of 0.
 
 mix=20 ring=1
 # Seconds plugged after the resynchronisation, and unplugged before the next
-# plug: with the emulator, whose port comes back at once, 0 and 0.1 come
-# back before the next poll (every 0.5 s) can see the device missing, 0.3
-# may or may not, 0.6 misses at least one poll.
+# plug. A replug in one step (gap 0) always comes back before the next poll
+# (every 0.5 s) can see the device missing; an emulator started again after
+# 0.1 s usually does, after 0.3 s may or may not, and after 0.6 s misses at
+# least one poll.
 holds="0 0.1 0.2 0"
 gaps="0 0.6 0 0.1 0.3"
 
@@ -53,29 +58,35 @@ run_soak() {
     hold=$(nth $cycle $holds)
     # shellcheck disable=SC2086
     gap=$(nth $cycle $gaps)
-    device_plug plug
+    [ "$cycle" -gt 0 ] || device_plug plug
     what="cycle $cycle"
     if [ "$cycle" -gt 0 ]; then
       away_ms=$((device_ready - unplugged))
       [ $away_ms -ge 500 ] || inside_poll=$((inside_poll + 1))
       what="cycle $cycle (away for $away_ms ms)"
     fi
-    if ! wait_for_resync plug $mix $ring 10000; then
+    if ! wait_for_resync plug $mix $ring $patience_ms; then
       cat /proc/asound/seq/clients
-      check_received plug expected "$what: no full resynchronisation within 10 s"
-      fail "$what: no full resynchronisation within 10 s"
+      check_received plug expected "$what: no full resynchronisation"
+      fail "$what: no full resynchronisation"
     fi
     [ "$resync_ms" -le "$slowest" ] || slowest=$resync_ms
     sleep "$hold"
     [ "$cycle" -ne 10 ] || rss_10=$(rss_kb)
     [ "$cycle" -ne "$cycles" ] || rss_last=$(rss_kb)
     unplugged=$(now_ms)
-    device_unplug || fail "$what: the unplug did not finish"
-    check_received plug expected "$what, kept plugged for $hold s"
-    device_report plug
+    if [ "$gap" = 0 ] && [ "$cycle" -lt "$cycles" ] && command -v device_replug >/dev/null; then
+      device_replug plug
+      check_received plug expected "$what, kept plugged for $hold s" 1
+    else
+      device_unplug || fail "$what: the unplug did not finish"
+      check_received plug expected "$what, kept plugged for $hold s"
+      device_report plug
+      sleep "$gap"
+      [ "$cycle" -eq "$cycles" ] || device_plug plug
+    fi
     panel_alive || { cat panel.log; fail "$what: the panel exited"; }
     [ $((cycle % 100)) -ne 0 ] || [ "$cycle" = 0 ] || echo "soak ($1): $cycle of $cycles replugs"
-    sleep "$gap"
     cycle=$((cycle + 1))
   done
   echo "soak ($1): $cycles replugs ($inside_poll back inside one poll interval) in" \

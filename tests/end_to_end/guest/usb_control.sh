@@ -30,9 +30,9 @@ gadget_plug offline
 env -u DISPLAY -u WAYLAND_DISPLAY rifftap-panel --mix 5 >offline.log 2>&1 ||
   { cat offline.log; fail "--mix 5 with no panel did not exit 0"; }
 expect_resync 5 1 >expected
-if ! wait_for_count offline.out '^raw' $((32 + 5 + 1)) 10000; then
+if ! wait_for_count offline.out '^raw' $((32 + 5 + 1)) $patience_ms; then
   check_received offline expected "--mix 5 with no panel"
-  fail "--mix 5 with no panel: no full resynchronisation within 10 s"
+  fail "--mix 5 with no panel: no full resynchronisation within $((patience_ms / 1000)) s"
 fi
 sleep 0.5
 check_received offline expected "--mix 5 with no panel"
@@ -44,7 +44,7 @@ echo "no panel: --mix 5 saved mix=5 and gave the device the full resynchronisati
 gadget_plug with_panel
 launched=$(monotonic_ms)
 start_panel
-if ! wait_for_resync with_panel 5 1 60000; then
+if ! wait_for_resync with_panel 5 1 $patience_ms; then
   check_received with_panel expected "the panel: no full resynchronisation"
   fail "the panel: no full resynchronisation within 60 s"
 fi
@@ -54,9 +54,9 @@ echo 'raw B0 0C 01' >>expected
 before=$(reads with_panel)
 rifftap-panel --mix +1 >plus.log 2>&1 || { cat plus.log; fail "--mix +1 with a panel did not exit 0"; }
 
-_deadline=$(($(now_ms) + 5000))
+_deadline=$(($(now_ms) + patience_ms))
 until [ "$(reads with_panel)" -gt "$before" ]; do
-  [ "$(now_ms)" -lt "$_deadline" ] || fail "--mix +1 with a panel: nothing reached the device within 5 s"
+  [ "$(now_ms)" -lt "$_deadline" ] || fail "--mix +1 with a panel: nothing reached the device within $((patience_ms / 1000)) s"
   sleep 0.02
 done
 sleep 0.5
@@ -76,9 +76,9 @@ while [ $i -lt $runs ]; do
   started=$(monotonic_ms)
   rifftap-panel --mix +1 >/dev/null 2>plus.log || { cat plus.log; fail "run $i: --mix +1 did not exit 0"; }
   ended=$(monotonic_ms)
-  _deadline=$(($(now_ms) + 5000))
+  _deadline=$(($(now_ms) + patience_ms))
   until [ "$(reads with_panel)" -gt "$before" ]; do
-    [ "$(now_ms)" -lt "$_deadline" ] || fail "run $i: nothing reached the device within 5 s"
+    [ "$(now_ms)" -lt "$_deadline" ] || fail "run $i: nothing reached the device within $((patience_ms / 1000)) s"
     sleep 0.01
   done
   echo "$(read_at with_panel $((before + 1))) $started $ended" >>times

@@ -32,7 +32,7 @@ wait_after_flood() {
 
 gadget_plug steady
 start_panel
-wait_for_resync steady 12 1 60000 || fail "no full resynchronisation after the window opened"
+wait_for_resync steady 12 1 $patience_ms || fail "no full resynchronisation after the window opened"
 
 seq_flood outsider BrixMidi 300 100 "$seconds" 2>outsider.err || fail "the outsider's flood failed: $(cat outsider.err)"
 wait_after_flood
@@ -41,12 +41,12 @@ echo "outsider flood: $outsider resynchronisations in $seconds s of the device p
 
 seq_flood ports 200 "$seconds" 2>storm.err &
 storm_pid=$!
-wait_for storm.err '^seq_flood: started' 5000 || fail "the port storm did not start: $(cat storm.err)"
+wait_for storm.err '^seq_flood: started' $patience_ms || fail "the port storm did not start: $(cat storm.err)"
 sleep "$((seconds / 2)).$((seconds % 2 * 5))"
 gadget_unplug || fail "the unplug during the port storm did not finish"
 before_replug=$(($(resyncs steady) - 1 - outsider))
 gadget_plug replug
-wait_for_resync replug 12 1 10000 || {
+wait_for_resync replug 12 1 $patience_ms || {
   check_received replug expected "no full resynchronisation after the replug during the port storm"
   fail "no full resynchronisation after the replug during the port storm"
 }

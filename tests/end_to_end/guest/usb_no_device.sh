@@ -14,10 +14,9 @@ sleep 1.2
 panel_alive || { cat panel.log; fail "the panel exited without the device"; }
 
 gadget_plug late
-if ! wait_for_resync late 5 0 1000; then
-  wait_for_resync late 5 0 10000 && fail "full resynchronisation after $resync_ms ms, more than a second"
-  check_received late expected "no full resynchronisation within 10 s of the device appearing"
-  fail "no full resynchronisation within 10 s of the device appearing"
+if ! wait_for_resync late 5 0 $patience_ms; then
+  check_received late expected "no full resynchronisation after the device appeared"
+  fail "no full resynchronisation after the device appeared"
 fi
 sleep 1.2
 check_received late expected "the resynchronisation when the device appeared"

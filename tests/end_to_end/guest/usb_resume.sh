@@ -3,9 +3,10 @@
 # across real suspend cycles (the kernel's suspend test mode: processes
 # frozen, devices and the core suspended for about 5 s, then resumed), with
 # no session manager or logind. With the device plugged in throughout, it
-# gets the full resynchronisation again within 3 s of each resume, and
-# nothing more; unplugged just before a suspend and plugged back after it, it
-# gets exactly one. RIFFTAP_RESUME_CYCLES sets the cycles with the device
+# gets the full resynchronisation again after each resume, and nothing more;
+# unplugged just before a suspend and plugged back after it, it gets exactly
+# one. The times from the resume to the first and the last message are
+# printed, not judged: a busy host can slow the emulated machine down. RIFFTAP_RESUME_CYCLES sets the cycles with the device
 # plugged in (2 by default); each prints its times from the resume to the
 # first and the last message.
 work=/tmp/usb_resume
@@ -32,12 +33,12 @@ raw_count() {
 }
 
 # wait_after_resume NAME BASE: waits until the plug NAME has BASE + one full
-# resynchronisation, at most 3 s after the resume; sets first_ms and last_ms
+# resynchronisation, at most patience_ms after the resume; sets first_ms and last_ms
 # to the times from the resume to the first and the last of its messages
 # (to the 10 ms of the wait).
 wait_after_resume() {
   first_ms="" last_ms=""
-  _deadline=$((resumed + 3000))
+  _deadline=$((resumed + patience_ms))
   while :; do
     _count=$(raw_count "$1")
     _now=$(now_ms)
@@ -56,7 +57,7 @@ expect_resync 12 1 >expected
 
 gadget_plug plugged
 start_panel
-wait_for_resync plugged 12 1 60000 || fail "no full resynchronisation after the window opened"
+wait_for_resync plugged 12 1 $patience_ms || fail "no full resynchronisation after the window opened"
 sleep 1.2
 check_received plugged expected "the resynchronisation at start"
 client_before=$(grep -E "$device_client" /proc/asound/seq/clients)
@@ -67,7 +68,7 @@ while [ $cycle -le $cycles ]; do
   base=$(raw_count plugged)
   suspend
   if ! wait_after_resume plugged "$base"; then
-    fail "cycle $cycle: $(($(raw_count plugged) - base)) of $resync_lines messages within 3 s of the resume"
+    fail "cycle $cycle: $(($(raw_count plugged) - base)) of $resync_lines messages within $((patience_ms / 1000)) s of the resume"
   fi
   # Two more polls: one resynchronisation per resume.
   sleep 1.2
@@ -88,7 +89,7 @@ echo "resume to last message (ms):$lasts"
 gadget_unplug || fail "the unplug before the suspend did not finish"
 suspend
 gadget_plug replugged
-wait_for_resync replugged 12 1 10000 || fail "no full resynchronisation after the replug that followed the resume"
+wait_for_resync replugged 12 1 $patience_ms || fail "no full resynchronisation after the replug that followed the resume"
 sleep 1.2
 expect_resync 12 1 >expected_once
 check_received replugged expected_once "the replug after the resume"

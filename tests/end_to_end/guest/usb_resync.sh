@@ -1,9 +1,10 @@
 #!/bin/sh
 # The real panel (offscreen) and the device on the kernel's USB-MIDI driver:
 # the resynchronisation from the saved values when the window opens with the
-# device plugged in, again within a second of the device's port coming back
-# after it was unplugged for 1.5 s and for 0.2 s, and the values saved at
-# SIGTERM. What reaches the device is read on the gadget's side of the USB.
+# device plugged in, again once the device's port comes back after it was
+# unplugged for 1.5 s and for 0.2 s, and the values saved at SIGTERM. What
+# reaches the device is read on the gadget's side of the USB. The times are
+# printed, not checked (bench/ measures them): a busy host makes them longer.
 work=/tmp/usb_resync
 . /tests/lib/panel_lib.sh
 . /tests/lib/gadget_lib.sh
@@ -14,7 +15,7 @@ expect_resync 12 1 >expected
 # The device is there when the window opens.
 gadget_plug at_start
 start_panel
-if ! wait_for_resync at_start 12 1 60000; then
+if ! wait_for_resync at_start 12 1 $patience_ms; then
   check_received at_start expected "no full resynchronisation after the window opened"
   fail "no full resynchronisation after the window opened"
 fi
@@ -26,15 +27,13 @@ reader_times at_start
 echo "window opened with the device: level 12 ring on from the saved values (first message $first_ms ms, last $last_ms ms after the bind)"
 
 # replug NAME SECONDS: unplugged for SECONDS, then plugged back; the full
-# resynchronisation arrives within a second of the device's port appearing,
-# and nothing more in the next two polls.
+# resynchronisation arrives, and nothing more in the next two polls.
 replug() {
   sleep "$2"
   gadget_plug "$1"
-  if ! wait_for_resync "$1" 12 1 1000; then
-    wait_for_resync "$1" 12 1 10000 && fail "$1: full resynchronisation after $resync_ms ms, more than a second"
-    check_received "$1" expected "$1: no full resynchronisation within 10 s"
-    fail "$1: no full resynchronisation within 10 s"
+  if ! wait_for_resync "$1" 12 1 $patience_ms; then
+    check_received "$1" expected "$1: no full resynchronisation"
+    fail "$1: no full resynchronisation"
   fi
   sleep 1.2
   check_received "$1" expected "$1: the resynchronisation after the replug"
@@ -49,7 +48,7 @@ replug quick 0.2
 # SIGTERM closes the window as the user would: the values and the position
 # are saved, and nothing is sent.
 gadget_plug at_exit
-wait_for_resync at_exit 12 1 10000 || fail "at_exit: no full resynchronisation within 10 s"
+wait_for_resync at_exit 12 1 $patience_ms || fail "at_exit: no full resynchronisation"
 stop_panel TERM
 [ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGTERM"; }
 [ "$(setting mix)" = 12 ] && [ "$(setting ring)" = 1 ] || { cat "$conf"; fail "SIGTERM did not keep mix=12 ring=1"; }

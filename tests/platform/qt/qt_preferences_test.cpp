@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "platform/qt/qt_preferences.h"
@@ -153,12 +154,12 @@ private:
 
     QString folder() const { return config_->path() + QStringLiteral("/rifftap-panel"); }
 
-    std::optional<QTemporaryDir> config_;
+    std::unique_ptr<QTemporaryDir> config_;
     QString mounted_;  // a file system a test mounted over the config home
 };
 
 void PreferencesTest::init() {
-    config_.emplace();
+    config_ = std::make_unique<QTemporaryDir>();
     QVERIFY(config_->isValid());
     start_over();
 }

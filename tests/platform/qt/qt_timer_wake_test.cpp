@@ -13,6 +13,7 @@
 #include "platform/qt/host_view.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/window_services.h"
+#include "tests/support/event_wait.h"
 
 using namespace platform;
 
@@ -60,7 +61,7 @@ private slots:
         QVERIFY(view_->senders.empty());
 
         QCOMPARE(write(fds_[1], "x", 1), 1);
-        QTRY_COMPARE(view_->senders.size(), 1u);
+        QVERIFY(test_support::wait_for_event([&] { return view_->senders.size() == 1u; }));
         QCOMPARE(view_->senders[0], timer);
         QCoreApplication::processEvents();
         QCOMPARE(view_->senders.size(), 1u);  // drained: no second firing
@@ -68,7 +69,7 @@ private slots:
         QCOMPARE(qt::timer(timer)->remainingTime() > 3500 * 1000, true);  // the schedule did not move
 
         QCOMPARE(write(fds_[1], "y", 1), 1);
-        QTRY_COMPARE(view_->senders.size(), 2u);
+        QVERIFY(test_support::wait_for_event([&] { return view_->senders.size() == 2u; }));
         timer_invalidate(timer);
     }
 

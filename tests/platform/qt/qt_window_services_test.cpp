@@ -19,6 +19,7 @@
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/window_services.h"
+#include "tests/support/event_wait.h"
 
 using namespace platform;
 using qt::view_ref;
@@ -297,7 +298,7 @@ void WindowServicesTest::timers_fire_on_the_loop_until_invalidated() {
     QVERIFY(timer != nullptr);
     QCOMPARE(timer_user_info(timer), static_cast<void*>(&info));
     QVERIFY(host.received.empty());  // only the loop fires it
-    QTRY_VERIFY(host.received.size() >= 2);
+    QVERIFY(test_support::wait_for_event([&] { return host.received.size() >= 2; }));
     for (const Received& tick : host.received) {
         QCOMPARE(tick.action, Action::timer_thunk);
         QCOMPARE(tick.sender, qt::timer(timer));
@@ -456,7 +457,7 @@ void WindowServicesTest::first_responder_takes_the_keyboard_focus() {
 void WindowServicesTest::the_thread_action_runs_on_a_thread_of_its_own() {
     RecordingView host;
     thread_detach(view_ref(&host), Action::dummy_thread);
-    QTRY_VERIFY(host.thread_ran_on.load() != nullptr);
+    QVERIFY(test_support::wait_for_event([&] { return host.thread_ran_on.load() != nullptr; }));
     QVERIFY(host.thread_ran_on.load() != QThread::currentThread());
 }
 
