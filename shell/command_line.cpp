@@ -79,13 +79,13 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("The control panel of the %1: its mix level and its ring.").arg(QLatin1String(device_name)));
+        QObject::tr("The control panel of the %1: its mix level and its ring.").arg(QLatin1String(device_name)));
     // Qt's own options are written with one dash.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help and exits."));
+                                  QObject::tr("Displays this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays the version and exits."));
+                                     QObject::tr("Displays the version and exits."));
     const QCommandLineOption hidden(QStringLiteral("hidden"),
                                     QObject::tr("Starts with the window hidden, in the system tray only."));
     const QCommandLineOption autostart_option(
@@ -121,7 +121,7 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
     if (!parser.parse(arguments)) {
         error = parser.errorText();
     } else if (!parser.positionalArguments().isEmpty()) {
-        error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+        error = QObject::tr("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(autostart_option) && parser.value(autostart_option) != QLatin1String("on") &&
                parser.value(autostart_option) != QLatin1String("off")) {
         error = QObject::tr("--autostart takes on or off, not '%1'").arg(parser.value(autostart_option));

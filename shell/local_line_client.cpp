@@ -1,5 +1,7 @@
 #include "shell/local_line_client.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
@@ -25,7 +27,7 @@ LocalLineClient::Reach LocalLineClient::connect_to(const QString& path, int wait
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
-        error_ = QStringLiteral("the path is longer than a socket address holds");
+        error_ = QCoreApplication::translate("LocalLine", "the path is longer than a socket address holds");
         return Reach::failed;
     }
     std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
@@ -69,19 +71,19 @@ QByteArray LocalLineClient::ask(const QByteArray& line, int wait_ms) {
         const int polled = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0) {
-            error_ = QStringLiteral("no answer");
+            error_ = QCoreApplication::translate("LocalLine", "no answer");
             return {};
         }
         char bytes[64];
         const ssize_t got = ::recv(fd_, bytes, sizeof bytes, MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (got <= 0) {
-            error_ = QStringLiteral("closed without an answer");
+            error_ = QCoreApplication::translate("LocalLine", "closed without an answer");
             return {};
         }
         answer.append(bytes, got);
         if (!answer.contains('\n') && answer.size() >= max_answer) {
-            error_ = QStringLiteral("an answer longer than %1 bytes").arg(max_answer);
+            error_ = QCoreApplication::translate("LocalLine", "an answer longer than %1 bytes").arg(max_answer);
             return {};
         }
     }

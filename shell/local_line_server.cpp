@@ -1,5 +1,7 @@
 #include "shell/local_line_server.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
@@ -60,7 +62,7 @@ QString LocalLineServer::listen(const QString& path, bool* in_use) {
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
-        return QStringLiteral("the path is longer than a socket address holds");
+        return QCoreApplication::translate("LocalLine", "the path is longer than a socket address holds");
     }
     std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -120,8 +122,10 @@ void LocalLineServer::accept_all() {
             if (is_transient(error)) continue;
             if (is_shortage(error)) {
                 say_once(short_of_descriptors,
-                         QStringLiteral("cannot take a connection on %1 (%2); closing the oldest ones, the socket "
-                                        "stays")
+                         QCoreApplication::translate(
+                             "LocalLine",
+                             "cannot take a connection on %1 (%2); closing the oldest ones, the socket "
+                             "stays")
                              .arg(path_, qt_error_string(error)));
                 if (!connections_.empty()) {
                     close_connection(connections_.front().get());
@@ -135,20 +139,24 @@ void LocalLineServer::accept_all() {
             stop_listening();
             const QString failure = listen(path);
             if (failure.isEmpty()) {
-                say_once(listened_again, QStringLiteral("the socket %1 failed (%2); listening on it again")
-                                             .arg(path, qt_error_string(error)));
+                say_once(listened_again,
+                         QCoreApplication::translate("LocalLine", "the socket %1 failed (%2); listening on it again")
+                             .arg(path, qt_error_string(error)));
             } else {
-                say_once(cannot_listen_again, QStringLiteral("the socket %1 failed (%2) and cannot listen again: %3")
+                say_once(cannot_listen_again, QCoreApplication::translate(
+                                                  "LocalLine", "the socket %1 failed (%2) and cannot listen again: %3")
                                                   .arg(path, qt_error_string(error), failure));
             }
             return;
         }
         if (fd >= descriptor_ceiling_) {
             ::close(fd);
-            say_once(short_of_descriptors, QStringLiteral("turned a connection on %1 away: the panel keeps its last "
-                                                          "%2 descriptors for itself")
-                                               .arg(path_)
-                                               .arg(reserved_descriptors));
+            say_once(short_of_descriptors,
+                     QCoreApplication::translate("LocalLine",
+                                                 "turned a connection on %1 away: the panel keeps its last "
+                                                 "%2 descriptors for itself")
+                         .arg(path_)
+                         .arg(reserved_descriptors));
             continue;
         }
         if (static_cast<int>(connections_.size()) >= max_connections) close_connection(connections_.front().get());

@@ -1,5 +1,7 @@
 #include "shell/runtime_folder.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -72,23 +74,24 @@ bool RuntimeFolder::fits_socket(const QString& folder) {
 QString RuntimeFolder::refusal(const QString& folder, bool make) {
     const QByteArray native = QFile::encodeName(folder);
     if (make && ::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        return QStringLiteral("cannot be made: %1").arg(qt_error_string(errno));
+        return QCoreApplication::translate("RuntimeFolder", "cannot be made: %1").arg(qt_error_string(errno));
     }
     struct stat info = {};
     if (::lstat(native.constData(), &info) != 0)
-        return QStringLiteral("cannot be used: %1").arg(qt_error_string(errno));
+        return QCoreApplication::translate("RuntimeFolder", "cannot be used: %1").arg(qt_error_string(errno));
     // The session's own folder may be reached through a link; a folder this
     // panel makes in a shared place may not.
     if (!make && S_ISLNK(info.st_mode) && ::stat(native.constData(), &info) != 0) {
-        return QStringLiteral("cannot be used: %1").arg(qt_error_string(errno));
+        return QCoreApplication::translate("RuntimeFolder", "cannot be used: %1").arg(qt_error_string(errno));
     }
-    if (!S_ISDIR(info.st_mode)) return QStringLiteral("is not a folder");
-    if (info.st_uid != ::geteuid()) return QStringLiteral("belongs to another user");
+    if (!S_ISDIR(info.st_mode)) return QCoreApplication::translate("RuntimeFolder", "is not a folder");
+    if (info.st_uid != ::geteuid()) return QCoreApplication::translate("RuntimeFolder", "belongs to another user");
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         // Ours but open to others, as Qt's fallback may be found: closed, as Qt does.
-        if (!make || ::chmod(native.constData(), 0700) != 0) return QStringLiteral("is open to other users");
+        if (!make || ::chmod(native.constData(), 0700) != 0)
+            return QCoreApplication::translate("RuntimeFolder", "is open to other users");
     }
-    if (!fits_socket(folder)) return QStringLiteral("is too long a path for a socket");
+    if (!fits_socket(folder)) return QCoreApplication::translate("RuntimeFolder", "is too long a path for a socket");
     return {};
 }
 
@@ -97,7 +100,9 @@ RuntimeFolder::Found RuntimeFolder::find() {
     QStringList reasons;
     const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!session.isEmpty()) {
-        const QString why = QDir::isAbsolutePath(session) ? refusal(session, false) : QStringLiteral("is not absolute");
+        const QString why = QDir::isAbsolutePath(session)
+                                ? refusal(session, false)
+                                : QCoreApplication::translate("RuntimeFolder", "is not absolute");
         if (why.isEmpty()) {
             found.path = session;
             return found;
@@ -110,13 +115,13 @@ RuntimeFolder::Found RuntimeFolder::find() {
     if (why.isEmpty()) {
         found.path = qt_fallback;
     } else {
-        reasons << QStringLiteral("%1 %2").arg(qt_fallback, why);
+        reasons << QCoreApplication::translate("RuntimeFolder", "%1 %2").arg(qt_fallback, why);
         if (const QString own = private_folder(temporary); !own.isEmpty()) {
             why = refusal(own, true);
             if (why.isEmpty()) {
                 found.path = own;
             } else {
-                reasons << QStringLiteral("%1 %2").arg(own, why);
+                reasons << QCoreApplication::translate("RuntimeFolder", "%1 %2").arg(own, why);
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "shell/single_instance.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -34,8 +36,9 @@ QString socket_in(const QString& folder) {
 // Asks the panel `running` reached to come to the front, and says how it went.
 void ask_to_raise(LocalLineClient& running) {
     const QByteArray answer = running.ask(raise_request + '\n', answer_wait_ms);
-    say(answer == raised_answer ? QStringLiteral("already running: its window is brought to the front")
-                                : QStringLiteral("already running, but it did not answer"));
+    say(answer == raised_answer
+            ? QCoreApplication::translate("SingleInstance", "already running: its window is brought to the front")
+            : QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
 }
 
 }  // namespace
@@ -53,13 +56,16 @@ SingleInstance::SingleInstance(std::function<void()> on_raise, LocalLineServer::
     : QObject(parent), on_raise_(std::move(on_raise)), on_request_(std::move(on_request)) {
     const RuntimeFolder::Found found = RuntimeFolder::find();
     if (found.path.isEmpty()) {
-        say(QStringLiteral("no private runtime folder for the socket that keeps this panel the only one (%1); "
-                           "running without it")
+        say(QCoreApplication::translate(
+                "SingleInstance",
+                "no private runtime folder for the socket that keeps this panel the only one (%1); "
+                "running without it")
                 .arg(found.passed_over));
         return;
     }
     if (!found.passed_over.isEmpty()) {
-        say(QStringLiteral("%1; keeping the socket in %2 instead").arg(found.passed_over, found.path));
+        say(QCoreApplication::translate("SingleInstance", "%1; keeping the socket in %2 instead")
+                .arg(found.passed_over, found.path));
     }
     role_ = decide(socket_in(found.path));
 }
@@ -69,7 +75,9 @@ SingleInstance::~SingleInstance() = default;  // the server removes its socket f
 SingleInstance::Role SingleInstance::decide(const QString& path) {
     platform::qt::FileLock lock(lock_path(path));
     const bool locked = lock.lock(lock_wait_ms) == platform::qt::FileLock::Result::locked;
-    if (!locked) say(QStringLiteral("%1 %2; deciding without it").arg(lock.path(), lock.problem()));
+    if (!locked)
+        say(QCoreApplication::translate("SingleInstance", "%1 %2; deciding without it")
+                .arg(lock.path(), lock.problem()));
 
     LocalLineClient running;
     switch (running.connect_to(path, connect_wait_ms)) {
@@ -78,7 +86,7 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             ask_to_raise(running);
             return Role::second;
         case LocalLineClient::Reach::busy:
-            say(QStringLiteral("already running, but it did not answer"));
+            say(QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
             return Role::second;
         case LocalLineClient::Reach::refused: {
             // Nothing listens: a socket a killed panel left behind, unless it
@@ -87,16 +95,18 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             struct stat info = {};
             if (!locked || ::lstat(native.constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
                 ::unlink(native.constData()) != 0) {
-                say(QStringLiteral("nothing answers on %1, and it is not removed %2; running without it")
-                        .arg(path,
-                             locked ? QStringLiteral("(it is not a socket)") : QStringLiteral("without the lock")));
+                say(QCoreApplication::translate("SingleInstance",
+                                                "nothing answers on %1, and it is not removed %2; running without it")
+                        .arg(path, locked ? QCoreApplication::translate("SingleInstance", "(it is not a socket)")
+                                          : QCoreApplication::translate("SingleInstance", "without the lock")));
                 return Role::alone;
             }
             break;
         }
         case LocalLineClient::Reach::absent: break;
         case LocalLineClient::Reach::failed:
-            say(QStringLiteral("cannot connect to %1 (%2); running without it").arg(path, running.error()));
+            say(QCoreApplication::translate("SingleInstance", "cannot connect to %1 (%2); running without it")
+                    .arg(path, running.error()));
             return Role::alone;
     }
     server_ = std::make_unique<LocalLineServer>([this](const QByteArray& line) {
@@ -112,7 +122,8 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             ask_to_raise(running);
             return Role::second;
         }
-        say(QStringLiteral("cannot listen on %1 (%2); running without it").arg(path, error));
+        say(QCoreApplication::translate("SingleInstance", "cannot listen on %1 (%2); running without it")
+                .arg(path, error));
         return Role::alone;
     }
     return Role::first;

@@ -128,6 +128,41 @@
     </message>
 </context>
 <context>
+    <name>LocalLine</name>
+    <message>
+        <source>the path is longer than a socket address holds</source>
+        <translation>der Pfad ist länger, als eine Socket-Adresse fasst</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>closed without an answer</source>
+        <translation>ohne Antwort geschlossen</translation>
+    </message>
+    <message>
+        <source>an answer longer than %1 bytes</source>
+        <translation>eine Antwort länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>cannot take a connection on %1 (%2); closing the oldest ones, the socket stays</source>
+        <translation>auf %1 lässt sich keine Verbindung annehmen (%2); die ältesten werden geschlossen, der Socket bleibt</translation>
+    </message>
+    <message>
+        <source>the socket %1 failed (%2); listening on it again</source>
+        <translation>der Socket %1 ist ausgefallen (%2); es wird wieder auf ihm gelauscht</translation>
+    </message>
+    <message>
+        <source>the socket %1 failed (%2) and cannot listen again: %3</source>
+        <translation>der Socket %1 ist ausgefallen (%2) und kann nicht wieder lauschen: %3</translation>
+    </message>
+    <message>
+        <source>turned a connection on %1 away: the panel keeps its last %2 descriptors for itself</source>
+        <translation>eine Verbindung auf %1 abgewiesen: das Programm behält seine letzten %2 Deskriptoren für sich</translation>
+    </message>
+</context>
+<context>
     <name>OfflineControl</name>
     <message>
         <source>cannot save the settings in %1</source>
@@ -311,6 +346,57 @@
         <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
         <translation>--mix, --ring, --status und --quit passen nicht zu --autostart oder --hidden</translation>
     </message>
+    <message>
+        <source>The control panel of the %1: its mix level and its ring.</source>
+        <translation>Das Bedienfeld für das Gerät %1: sein Mischpegel und sein Ring.</translation>
+    </message>
+    <message>
+        <source>Displays this help and exits.</source>
+        <translation>Zeigt diese Hilfe an und endet.</translation>
+    </message>
+    <message>
+        <source>Displays the version and exits.</source>
+        <translation>Zeigt die Version an und endet.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>RuntimeFolder</name>
+    <message>
+        <source>cannot be made: %1</source>
+        <translation>lässt sich nicht anlegen: %1</translation>
+    </message>
+    <message>
+        <source>cannot be used: %1</source>
+        <translation>lässt sich nicht verwenden: %1</translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>belongs to another user</source>
+        <translation>gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>is open to other users</source>
+        <translation>ist für andere Benutzer offen</translation>
+    </message>
+    <message>
+        <source>is too long a path for a socket</source>
+        <translation>ist ein zu langer Pfad für einen Socket</translation>
+    </message>
+    <message>
+        <source>is not absolute</source>
+        <translation>ist nicht absolut</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -393,6 +479,49 @@
     <message>
         <source>cannot make the folder %1</source>
         <translation>der Ordner %1 lässt sich nicht anlegen</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>already running: its window is brought to the front</source>
+        <translation>läuft schon: sein Fenster wird nach vorn geholt</translation>
+    </message>
+    <message>
+        <source>already running, but it did not answer</source>
+        <translation>läuft schon, hat aber nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>no private runtime folder for the socket that keeps this panel the only one (%1); running without it</source>
+        <translation>kein privater Laufzeitordner für den Socket, der dieses Programm zum einzigen macht (%1); es läuft ohne ihn</translation>
+    </message>
+    <message>
+        <source>%1; keeping the socket in %2 instead</source>
+        <translation>%1; der Socket liegt stattdessen in %2</translation>
+    </message>
+    <message>
+        <source>%1 %2; deciding without it</source>
+        <translation>%1 %2; es wird ohne sie entschieden</translation>
+    </message>
+    <message>
+        <source>nothing answers on %1, and it is not removed %2; running without it</source>
+        <translation>auf %1 antwortet niemand, und er wird nicht entfernt %2; es läuft ohne ihn</translation>
+    </message>
+    <message>
+        <source>(it is not a socket)</source>
+        <translation>(er ist kein Socket)</translation>
+    </message>
+    <message>
+        <source>without the lock</source>
+        <translation>ohne die Sperre</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1 (%2); running without it</source>
+        <translation>keine Verbindung zu %1 (%2); es läuft ohne ihn</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1 (%2); running without it</source>
+        <translation>auf %1 lässt sich nicht lauschen (%2); es läuft ohne ihn</translation>
     </message>
 </context>
 <context>

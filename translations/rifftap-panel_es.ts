@@ -128,6 +128,41 @@
     </message>
 </context>
 <context>
+    <name>LocalLine</name>
+    <message>
+        <source>the path is longer than a socket address holds</source>
+        <translation>la ruta es más larga de lo que cabe en una dirección de socket</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>sin respuesta</translation>
+    </message>
+    <message>
+        <source>closed without an answer</source>
+        <translation>cerrado sin respuesta</translation>
+    </message>
+    <message>
+        <source>an answer longer than %1 bytes</source>
+        <translation>una respuesta de más de %1 bytes</translation>
+    </message>
+    <message>
+        <source>cannot take a connection on %1 (%2); closing the oldest ones, the socket stays</source>
+        <translation>no se puede aceptar una conexión en %1 (%2); se cierran las más antiguas, el socket se queda</translation>
+    </message>
+    <message>
+        <source>the socket %1 failed (%2); listening on it again</source>
+        <translation>el socket %1 falló (%2); se vuelve a escuchar en él</translation>
+    </message>
+    <message>
+        <source>the socket %1 failed (%2) and cannot listen again: %3</source>
+        <translation>el socket %1 falló (%2) y no puede volver a escuchar: %3</translation>
+    </message>
+    <message>
+        <source>turned a connection on %1 away: the panel keeps its last %2 descriptors for itself</source>
+        <translation>se rechazó una conexión en %1: el panel se reserva sus últimos %2 descriptores</translation>
+    </message>
+</context>
+<context>
     <name>OfflineControl</name>
     <message>
         <source>cannot save the settings in %1</source>
@@ -311,6 +346,57 @@
         <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
         <translation>--mix, --ring, --status y --quit no van con --autostart ni --hidden</translation>
     </message>
+    <message>
+        <source>The control panel of the %1: its mix level and its ring.</source>
+        <translation>El panel de control del %1: su nivel de mezcla y su Ring.</translation>
+    </message>
+    <message>
+        <source>Displays this help and exits.</source>
+        <translation>Muestra esta ayuda y sale.</translation>
+    </message>
+    <message>
+        <source>Displays the version and exits.</source>
+        <translation>Muestra la versión y sale.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argumento inesperado «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>RuntimeFolder</name>
+    <message>
+        <source>cannot be made: %1</source>
+        <translation>no se puede crear: %1</translation>
+    </message>
+    <message>
+        <source>cannot be used: %1</source>
+        <translation>no se puede usar: %1</translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>no es una carpeta</translation>
+    </message>
+    <message>
+        <source>belongs to another user</source>
+        <translation>pertenece a otro usuario</translation>
+    </message>
+    <message>
+        <source>is open to other users</source>
+        <translation>está abierta a otros usuarios</translation>
+    </message>
+    <message>
+        <source>is too long a path for a socket</source>
+        <translation>es una ruta demasiado larga para un socket</translation>
+    </message>
+    <message>
+        <source>is not absolute</source>
+        <translation>no es absoluta</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -393,6 +479,49 @@
     <message>
         <source>cannot make the folder %1</source>
         <translation>no se puede crear la carpeta %1</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>already running: its window is brought to the front</source>
+        <translation>ya está en marcha: su ventana pasa al frente</translation>
+    </message>
+    <message>
+        <source>already running, but it did not answer</source>
+        <translation>ya está en marcha, pero no respondió</translation>
+    </message>
+    <message>
+        <source>no private runtime folder for the socket that keeps this panel the only one (%1); running without it</source>
+        <translation>no hay carpeta privada de ejecución para el socket que mantiene este panel como único (%1); se sigue sin él</translation>
+    </message>
+    <message>
+        <source>%1; keeping the socket in %2 instead</source>
+        <translation>%1; el socket se guarda en %2 en su lugar</translation>
+    </message>
+    <message>
+        <source>%1 %2; deciding without it</source>
+        <translation>%1 %2; se decide sin él</translation>
+    </message>
+    <message>
+        <source>nothing answers on %1, and it is not removed %2; running without it</source>
+        <translation>nadie responde en %1 y no se elimina %2; se sigue sin él</translation>
+    </message>
+    <message>
+        <source>(it is not a socket)</source>
+        <translation>(no es un socket)</translation>
+    </message>
+    <message>
+        <source>without the lock</source>
+        <translation>sin el bloqueo</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1 (%2); running without it</source>
+        <translation>no se puede conectar a %1 (%2); se sigue sin él</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1 (%2); running without it</source>
+        <translation>no se puede escuchar en %1 (%2); se sigue sin él</translation>
     </message>
 </context>
 <context>

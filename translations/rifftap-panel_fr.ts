@@ -128,6 +128,41 @@
     </message>
 </context>
 <context>
+    <name>LocalLine</name>
+    <message>
+        <source>the path is longer than a socket address holds</source>
+        <translation>le chemin est plus long qu&apos;une adresse de socket ne peut contenir</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>pas de réponse</translation>
+    </message>
+    <message>
+        <source>closed without an answer</source>
+        <translation>fermé sans réponse</translation>
+    </message>
+    <message>
+        <source>an answer longer than %1 bytes</source>
+        <translation>une réponse de plus de %1 octets</translation>
+    </message>
+    <message>
+        <source>cannot take a connection on %1 (%2); closing the oldest ones, the socket stays</source>
+        <translation>impossible d&apos;accepter une connexion sur %1 (%2) ; fermeture des plus anciennes, la socket reste</translation>
+    </message>
+    <message>
+        <source>the socket %1 failed (%2); listening on it again</source>
+        <translation>la socket %1 a échoué (%2) ; nouvelle écoute</translation>
+    </message>
+    <message>
+        <source>the socket %1 failed (%2) and cannot listen again: %3</source>
+        <translation>la socket %1 a échoué (%2) et ne peut plus écouter : %3</translation>
+    </message>
+    <message>
+        <source>turned a connection on %1 away: the panel keeps its last %2 descriptors for itself</source>
+        <translation>une connexion sur %1 refusée : le panneau garde ses %2 derniers descripteurs pour lui</translation>
+    </message>
+</context>
+<context>
     <name>OfflineControl</name>
     <message>
         <source>cannot save the settings in %1</source>
@@ -311,6 +346,57 @@
         <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
         <translation>--mix, --ring, --status et --quit ne vont pas avec --autostart ni --hidden</translation>
     </message>
+    <message>
+        <source>The control panel of the %1: its mix level and its ring.</source>
+        <translation>Le panneau de commande du %1 : son niveau de mixage et son Ring.</translation>
+    </message>
+    <message>
+        <source>Displays this help and exits.</source>
+        <translation>Affiche cette aide et quitte.</translation>
+    </message>
+    <message>
+        <source>Displays the version and exits.</source>
+        <translation>Affiche la version et quitte.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+</context>
+<context>
+    <name>RuntimeFolder</name>
+    <message>
+        <source>cannot be made: %1</source>
+        <translation>ne peut pas être créé : %1</translation>
+    </message>
+    <message>
+        <source>cannot be used: %1</source>
+        <translation>ne peut pas être utilisé : %1</translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>belongs to another user</source>
+        <translation>appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>is open to other users</source>
+        <translation>est ouvert aux autres utilisateurs</translation>
+    </message>
+    <message>
+        <source>is too long a path for a socket</source>
+        <translation>est un chemin trop long pour une socket</translation>
+    </message>
+    <message>
+        <source>is not absolute</source>
+        <translation>n&apos;est pas absolu</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -393,6 +479,49 @@
     <message>
         <source>cannot make the folder %1</source>
         <translation>impossible de créer le dossier %1</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>already running: its window is brought to the front</source>
+        <translation>déjà lancé : sa fenêtre est mise au premier plan</translation>
+    </message>
+    <message>
+        <source>already running, but it did not answer</source>
+        <translation>déjà lancé, mais il n&apos;a pas répondu</translation>
+    </message>
+    <message>
+        <source>no private runtime folder for the socket that keeps this panel the only one (%1); running without it</source>
+        <translation>aucun dossier d&apos;exécution privé pour la socket qui garde ce panneau unique (%1) ; fonctionnement sans elle</translation>
+    </message>
+    <message>
+        <source>%1; keeping the socket in %2 instead</source>
+        <translation>%1 ; la socket est placée dans %2 à la place</translation>
+    </message>
+    <message>
+        <source>%1 %2; deciding without it</source>
+        <translation>%1 %2 ; décision sans lui</translation>
+    </message>
+    <message>
+        <source>nothing answers on %1, and it is not removed %2; running without it</source>
+        <translation>rien ne répond sur %1, et elle n&apos;est pas supprimée %2 ; fonctionnement sans elle</translation>
+    </message>
+    <message>
+        <source>(it is not a socket)</source>
+        <translation>(ce n&apos;est pas une socket)</translation>
+    </message>
+    <message>
+        <source>without the lock</source>
+        <translation>sans le verrou</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1 (%2); running without it</source>
+        <translation>impossible de se connecter à %1 (%2) ; fonctionnement sans elle</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1 (%2); running without it</source>
+        <translation>impossible d&apos;écouter sur %1 (%2) ; fonctionnement sans elle</translation>
     </message>
 </context>
 <context>

@@ -30,7 +30,7 @@ gadget_plug offline
 env -u DISPLAY -u WAYLAND_DISPLAY rifftap-panel --mix 5 >offline.log 2>&1 ||
   { cat offline.log; fail "--mix 5 with no panel did not exit 0"; }
 expect_resync 5 1 >expected
-if ! wait_for_count offline.out '^raw' $((32 + 5 + 1)) $patience_ms; then
+if ! wait_for_resync offline 5 1 $patience_ms; then
   check_received offline expected "--mix 5 with no panel"
   fail "--mix 5 with no panel: no full resynchronisation within $((patience_ms / 1000)) s"
 fi
