@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "device/main_dialog.h"
+#include "shell/activation_token.h"
 #include "shell/bundle_text.h"
 #include "shell/dialog_view.h"
 #include "shell/panel_window.h"
@@ -58,9 +59,10 @@ QString AppDelegate::help_text() {
 bool AppDelegate::should_finish_launching() {
     install_translations();
     instance_ = std::make_unique<SingleInstance>(
-        [this] { show_window(); },
+        [this](const QByteArray& token) { show_window(token); },
         // Before the window exists, a request is not answered.
-        [this](const QByteArray& line) { return control_ == nullptr ? QByteArray() : control_->answer(line); });
+        [this](const QByteArray& line) { return control_ == nullptr ? QByteArray() : control_->answer(line); },
+        options_.activation_token);
     return instance_->role() != SingleInstance::Role::second;
 }
 
@@ -109,12 +111,15 @@ void AppDelegate::did_finish_launching(QWidget* window) {
     bus_ = std::make_unique<DBusInterface>(control_.get());
 }
 
-void AppDelegate::show_window() {
+void AppDelegate::show_window(const QByteArray& token) {
     if (window_ == nullptr) return;
+    const bool under_x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!under_x11) activation_token::hand_over(token, window_);
     window_->show();
     window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window_->raise();
     window_->activateWindow();
+    if (under_x11) activation_token::hand_over(token, window_);
 }
 
 void AppDelegate::hide_window() {

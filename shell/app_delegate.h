@@ -31,16 +31,17 @@
 // ends the panel. SIGINT, SIGTERM and SIGHUP end it as Quit does. When the loop
 // ends with the window still open or hidden, it is closed, so the settings are
 // saved on every way out. One panel runs per user session: a later launch
-// shows this window, hidden or not, and ends before it loads anything
-// (SingleInstance). With LaunchOptions::hidden the window starts hidden, where
-// a tray shows the icon; otherwise it is shown, and stderr says why. Scripts
-// reach the running panel through the one-panel socket and the session bus
-// (PanelControl, DBusInterface).
+// shows this window, hidden or not, with the launcher's activation token so
+// that a window manager or compositor that prevents focus stealing lets it
+// come to the front, and ends before it loads anything (SingleInstance). With LaunchOptions::hidden the window starts
+// hidden, where a tray shows the icon; otherwise it is shown, and stderr says why. Scripts reach the running panel
+// through the one-panel socket and the session bus (PanelControl, DBusInterface).
 class AppDelegate final : public platform::qt::ApplicationDelegate {
 public:
     // `tray_available` tells whether a tray shows the icon now (PanelTray's
     // answer unless a test says otherwise).
-    explicit AppDelegate(LaunchOptions options = {}, std::function<bool()> tray_available = &PanelTray::available)
+    explicit AppDelegate(const LaunchOptions& options = {},
+                         std::function<bool()> tray_available = &PanelTray::available)
         : options_(options), tray_available_(std::move(tray_available)) {}
 
     bool should_finish_launching() override;
@@ -57,7 +58,9 @@ public:
     static QString help_text();
 
 private:
-    void show_window();
+    // Shows, raises and activates the window, with the activation token of
+    // the launch that asked for it (empty when none, or it is the tray).
+    void show_window(const QByteArray& token = {});
     void hide_window();
     void quit();
 

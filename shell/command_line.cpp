@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "device/main_dialog.h"
+#include "shell/activation_token.h"
 #include "shell/autostart.h"
 #include "shell/control_command.h"
 #include "shell/control_request.h"
@@ -170,6 +171,7 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
         return run_control_command(request, parser.isSet(status_option), parser.isSet(json_option));
     }
     options.hidden = parser.isSet(hidden);
+    options.activation_token = activation_token::from_environment();
 
     const bool platform_chosen = has("QT_QPA_PLATFORM") || parser.isSet(QStringLiteral("platform"));
     if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QtCore/QByteArray>
+
 #include <optional>
 
 // How the panel is to start, from its command line.
 struct LaunchOptions {
     // --hidden: the window starts hidden, the panel in the system tray only.
     bool hidden = false;
+    // The launcher's activation token (activation_token.h), read before Qt
+    // starts, which takes it out of the environment.
+    QByteArray activation_token;
 };
 
 // What the panel does with its command line before the window system starts:

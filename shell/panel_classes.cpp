@@ -24,7 +24,7 @@ std::unique_ptr<DialogWindow> make_main_dialog(platform::ViewRef host) {
 
 }  // namespace
 
-void register_panel_classes(platform::qt::ClassRegistry& registry, LaunchOptions options) {
+void register_panel_classes(platform::qt::ClassRegistry& registry, const LaunchOptions& options) {
     // The ring is off (0) or on (1); any other stored value is not the
     // user's, so the dialog's default applies, as for a value that is no number.
     platform::qt::QtPreferences::limit(QStringLiteral("ring"), 0, 1);

@@ -8,4 +8,4 @@
 // main() calls it before
 // application_main; registration is explicit because a static library's
 // self-registering globals would be dropped by the linker.
-void register_panel_classes(platform::qt::ClassRegistry& registry, LaunchOptions options = {});
+void register_panel_classes(platform::qt::ClassRegistry& registry, const LaunchOptions& options = {});

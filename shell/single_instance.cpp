@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/qt/file_lock.h"
+#include "shell/activation_token.h"
 #include "shell/local_line_client.h"
 #include "shell/runtime_folder.h"
 
@@ -33,9 +34,11 @@ QString socket_in(const QString& folder) {
     return folder + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name);
 }
 
-// Asks the panel `running` reached to come to the front, and says how it went.
-void ask_to_raise(LocalLineClient& running) {
-    const QByteArray answer = running.ask(raise_request + '\n', answer_wait_ms);
+// Asks the panel `running` reached to come to the front, with the
+// launcher's activation token when there is one, and says how it went.
+void ask_to_raise(LocalLineClient& running, const QByteArray& token) {
+    const QByteArray request = token.isEmpty() ? raise_request : raise_request + ' ' + token;
+    const QByteArray answer = running.ask(request + '\n', answer_wait_ms);
     say(answer == raised_answer
             ? QCoreApplication::translate("SingleInstance", "already running: its window is brought to the front")
             : QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
@@ -52,8 +55,12 @@ QString SingleInstance::lock_path(const QString& socket_path) {
     return QFileInfo(socket_path).absolutePath() + QStringLiteral("/rifftap-panel.lock");
 }
 
-SingleInstance::SingleInstance(std::function<void()> on_raise, LocalLineServer::Answer on_request, QObject* parent)
-    : QObject(parent), on_raise_(std::move(on_raise)), on_request_(std::move(on_request)) {
+SingleInstance::SingleInstance(std::function<void(const QByteArray& token)> on_raise,
+                               LocalLineServer::Answer on_request, QByteArray launch_token, QObject* parent)
+    : QObject(parent),
+      on_raise_(std::move(on_raise)),
+      on_request_(std::move(on_request)),
+      launch_token_(std::move(launch_token)) {
     const RuntimeFolder::Found found = RuntimeFolder::find();
     if (found.path.isEmpty()) {
         say(QCoreApplication::translate(
@@ -83,7 +90,7 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
     switch (running.connect_to(path, connect_wait_ms)) {
         case LocalLineClient::Reach::connected:
             lock.unlock();
-            ask_to_raise(running);
+            ask_to_raise(running, launch_token_);
             return Role::second;
         case LocalLineClient::Reach::busy:
             say(QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
@@ -110,8 +117,10 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             return Role::alone;
     }
     server_ = std::make_unique<LocalLineServer>([this](const QByteArray& line) {
-        if (line != raise_request) return on_request_ ? on_request_(line) : QByteArray();
-        if (on_raise_) on_raise_();
+        const bool with_token = line.startsWith(raise_request + ' ');
+        if (line != raise_request && !with_token) return on_request_ ? on_request_(line) : QByteArray();
+        const QByteArray token = with_token ? line.mid(raise_request.size() + 1) : QByteArray();
+        if (on_raise_) on_raise_(activation_token::is_carried(token) ? token : QByteArray());
         return raised_answer;
     });
     bool in_use = false;
@@ -119,7 +128,7 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
         server_.reset();
         // Without the lock, another launch may have bound it first.
         if (in_use && running.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {
-            ask_to_raise(running);
+            ask_to_raise(running, launch_token_);
             return Role::second;
         }
         say(QCoreApplication::translate("SingleInstance", "cannot listen on %1 (%2); running without it")

@@ -11,8 +11,9 @@
 // One panel per user session. The first panel listens on the local socket
 // rifftap-panel.socket in a private runtime folder (RuntimeFolder: the
 // session's XDG_RUNTIME_DIR, else a folder of the user's own); a later launch
-// connects to it, asks it to bring its window to the front ("raise\n",
-// answered "raised\n"), and learns that it is the second, before it has
+// connects to it, asks it to bring its window to the front ("raise\n", or
+// "raise TOKEN\n" with the launcher's activation token, answered
+// "raised\n"), and learns that it is the second, before it has
 // touched the device or the settings. Every other line a client sends goes
 // to `on_request`, whose answer line is sent back (nothing for a line it does
 // not know): the scripts' requests (ControlRequest).
@@ -40,10 +41,13 @@ public:
     };
 
     // Decides the role now; `on_raise` runs on the main loop of the first
-    // panel whenever a later launch asks it to come to the front, and
+    // panel whenever a later launch asks it to come to the front, with the
+    // launch's activation token (empty without one), and
     // `on_request` for any other line. What it found is said on stderr, once,
     // when it is not the first.
-    explicit SingleInstance(std::function<void()> on_raise, LocalLineServer::Answer on_request = {},
+    // `launch_token` is this launch's own, passed on when it is the second.
+    explicit SingleInstance(std::function<void(const QByteArray& token)> on_raise,
+                            LocalLineServer::Answer on_request = {}, QByteArray launch_token = {},
                             QObject* parent = nullptr);
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
@@ -60,8 +64,9 @@ public:
 private:
     Role decide(const QString& path);
 
-    std::function<void()> on_raise_;
+    std::function<void(const QByteArray& token)> on_raise_;
     LocalLineServer::Answer on_request_;
+    QByteArray launch_token_;
     std::unique_ptr<LocalLineServer> server_;
     Role role_ = Role::alone;
 };

@@ -1,6 +1,7 @@
 // The socket's request and answer lines between a script and the running
 // panel: what the panel accepts, what it refuses, and the state a script
-// reads back, including what it prints.
+// reads back, including what it prints; and the activation tokens a second
+// launch's raise request carries.
 #include <gtest/gtest.h>
 
 #include <QtCore/QByteArray>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/activation_token.h"
 #include "shell/control_request.h"
 #include "shell/panel_state.h"
 
@@ -107,6 +109,36 @@ TEST(PanelState, AnswersThatAreNoStateAreRefused) {
                              "fine connected 12 1\n", "ok connected 12\n", "ok connected 12 1 20:0 more\n"}) {
         EXPECT_FALSE(PanelState::from_answer(QByteArray(line)).has_value()) << line;
     }
+}
+
+// What a launcher may put in DESKTOP_STARTUP_ID or XDG_ACTIVATION_TOKEN, and
+// whether the raise line carries it.
+TEST(ActivationToken, TheRaiseLineCarriesPrintableTokensThatFit) {
+    const struct {
+        const char* name;
+        QByteArray token;
+        bool carried;
+    } cases[] = {
+        {"a startup id", "openbox-1234-host-rifftap-panel-0_TIME4242", true},
+        {"one with spaces, as some launchers write", "gnome-shell/RiffTap Panel/1234-5-host_TIME77", true},
+        {"the longest", QByteArray(activation_token::max_length, 'a'), true},
+        {"one byte too long", QByteArray(activation_token::max_length + 1, 'a'), false},
+        {"empty", "", false},
+        {"a newline, which would end the line", "abc\ndef", false},
+        {"not ASCII", "caf\xc3\xa9", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(activation_token::is_carried(c.token), c.carried) << c.name;
+}
+
+TEST(ActivationToken, WaylandsTokenComesFirstAndOneThatCannotBeCarriedIsNone) {
+    qputenv("XDG_ACTIVATION_TOKEN", "wayland-token");
+    qputenv("DESKTOP_STARTUP_ID", "x11_TIME1");
+    EXPECT_EQ(activation_token::from_environment(), QByteArray("wayland-token"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_EQ(activation_token::from_environment(), QByteArray("x11_TIME1"));
+    qputenv("DESKTOP_STARTUP_ID", QByteArray(activation_token::max_length + 1, 'x'));
+    EXPECT_TRUE(activation_token::from_environment().isEmpty());
+    qunsetenv("DESKTOP_STARTUP_ID");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #                      through the window manager unmaps it, the panel runs
 #                      on and says so once, and the position is saved; a
 #                      click on the icon shows the window and another hides
-#                      it; a second launch shows it; Quit from the icon's
+#                      it; a second launch shows it, named as the launch
+#                      that showed it (its startup id); Quit from the icon's
 #                      menu (right click, then a click on Quit) ends it with
 #                      status 0 and the values saved
 #   --hidden           maps no window, only the icon; SIGTERM saves
@@ -95,6 +96,8 @@ icon_embedded() {
 panel_window() {
   wmctrl -lx | awk '$3 == "rifftap-panel.rifftap-panel" { print $1; exit }' | grep .
 }
+# startup_id_is ID: the main window names the launch ID as the one it answers.
+startup_id_is() { [ "$(xprop -id "$window" _NET_STARTUP_ID 2>/dev/null)" = "_NET_STARTUP_ID(UTF8_STRING) = \"$1\"" ]; }
 map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: //p'; }
 window_mapped() { [ "$(map_state "$window")" = IsViewable ]; }
 window_unmapped() { [ "$(map_state "$window")" = IsUnMapped ]; }
@@ -186,12 +189,16 @@ else
       if ! wait_until window_unmapped; then
         fail "a second click on the icon did not hide the window"
       else
-        start second
-        second=$pid
+        # A launcher's startup id, as a desktop's launcher sets it.
+        DESKTOP_STARTUP_ID=rifftap-test-launch_TIME4242 "$panel" >/dev/null 2>"$dir/second.err" &
+        second=$!
+        pids+=("$second")
         if ! ended_well "$second"; then
           fail "the second launch: $reason"
         elif ! wait_until window_mapped; then
           fail "a second launch did not show the hidden window"
+        elif ! wait_until startup_id_is rifftap-test-launch_TIME4242; then
+          fail "the window does not name the launch that showed it: $(xprop -id "$window" _NET_STARTUP_ID)"
         else
           wmctrl -ic "$window"
           wait_until window_unmapped
