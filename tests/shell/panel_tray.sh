@@ -43,14 +43,10 @@ wait_until() {
 
 exited() { ! kill -0 "$1" 2>/dev/null; }
 
-# An X server on a display it chooses itself, so that runs side by side never meet.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$display_fd" display_number || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$display_number
-# Answering, before anything connects to it.
-for _ in $(seq 400); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+# An X server on a display of its own, so that runs side by side never meet.
+source "$(dirname "$0")/../support/x_server.sh"
+start_x_server "$work/xvfb.log" || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+pids+=("$x_server_pid")
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # Under the sanitizers: libxkbcommon-x11 strndup()s the server's unterminated
 # atom names, which strict string checks take for an overflow; the check

@@ -45,7 +45,14 @@ case $check in
     # (normalCheckLevelMaxBranches): a note on its own depth, not a finding.
     work="$build_dir/static-cppcheck"
     mkdir -p "$work"
-    sed 's# -I[^ "]*_autogen/include##g' "$build_dir/compile_commands.json" >"$work/compile_commands.json"
+    # Nor the sources the build generates (moc, rcc): they are not the
+    # project's, and the check may start before the build has made them all.
+    sed 's# -I[^ "]*_autogen/include##g' "$build_dir/compile_commands.json" |
+      /usr/bin/python3 -c 'import json, sys
+build = sys.argv[1].rstrip("/") + "/"
+units = json.load(sys.stdin)
+json.dump([u for u in units if not u["file"].startswith(build)], sys.stdout, indent=1)' "$build_dir" \
+      >"$work/compile_commands.json"
     cppcheck --project="$work/compile_commands.json" -i"$build_dir" \
       --enable=warning,performance,portability --library=qt --library=googletest \
       --inline-suppr --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches \
