@@ -52,10 +52,8 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # atom names, which strict string checks take for an overflow; the check
 # stays on for everything else.
 if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}; fi
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until wm_running || { echo "FAIL: openbox did not start"; cat "$work/openbox.log"; exit 1; }
+start_window_manager "$work/openbox.log" || { echo "FAIL: openbox did not start"; cat "$work/openbox.log"; exit 1; }
+pids+=("$window_manager_pid")
 
 tray_pid=""
 start_tray() {

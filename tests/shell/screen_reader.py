@@ -91,6 +91,8 @@ for attempt in range(DEADLINE_S // 2):
     if told:
         break
     command("unplug")
+# The window manager gives the window the focus in its own time.
+run_until(lambda: (lambda node: node is not None and node.getRole() == pyatspi.ROLE_SLIDER)(focused(application())))
 node = focused(application())
 failures = 0
 print("heard:", heard)

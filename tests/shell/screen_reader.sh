@@ -25,9 +25,8 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # Under the sanitizers: libxkbcommon-x11 strndup()s the server's unterminated
 # atom names, which strict string checks take for an overflow.
 if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}; fi
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 400); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+start_window_manager "$work/openbox.log" || { echo "FAIL: openbox did not start"; cat "$work/openbox.log"; exit 1; }
+pids+=("$window_manager_pid")
 
 # Qt's bridge speaks AT-SPI whenever the bus is there, as under a desktop
 # whose screen reader is on.

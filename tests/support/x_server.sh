@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the tests that need a real X server: start_x_server starts Xvfb
-# on a display of its own and exports DISPLAY; the caller ends it (its pid is
-# in x_server_pid). A display is taken only when nothing holds it: neither a
+# on a display of its own and exports DISPLAY; start_window_manager starts
+# openbox on it. The caller ends them (their pids are in x_server_pid and
+# window_manager_pid). A display is taken only when nothing holds it: neither a
 # lock file in /tmp nor a socket in the abstract namespace, which every
 # chroot on the machine shares (so that a test in a chroot never reaches the
 # host's server). Two tests that pick the same display at once: the loser's
@@ -29,5 +30,28 @@ start_x_server() {
     kill "$x_server_pid" 2>/dev/null
     wait "$x_server_pid" 2>/dev/null
   done
+  return 1
+}
+
+# start_window_manager LOG: true once openbox manages the display, within
+# 20 s; an openbox that ends before (it can lose its first connection on a
+# busy machine) is started again, three times at most.
+start_window_manager() {
+  local log=$1 attempt
+  for attempt in 1 2 3; do
+    openbox >"$log.$attempt" 2>&1 &
+    window_manager_pid=$!
+    for _ in $(seq 400); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        cat "$log".* >"$log"
+        return 0
+      fi
+      kill -0 "$window_manager_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$window_manager_pid" 2>/dev/null
+    wait "$window_manager_pid" 2>/dev/null
+  done
+  cat "$log".* >"$log"
   return 1
 }
