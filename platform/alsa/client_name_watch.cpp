@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kListing = "/proc/asound/seq/clients";
 // Bytes read at the first look; about 60 per port and 250 per client.
-constexpr std::size_t kFirstRoom = 64 * 1024;
+constexpr std::size_t kFirstRoom = std::size_t{64} * 1024;
 
 std::int64_t monotonic_ns() {
     timespec now{};

@@ -27,6 +27,8 @@ bool DestinationList::contains(Address address) const {
     return std::binary_search(listed_.begin(), listed_.end(), address);
 }
 
+StringRef DestinationList::name_of(unsigned client) const { return names_.at(client & 0xFFu); }
+
 bool DestinationList::set_name(unsigned client, const char* name) {
     StringRef& known = names_[client & 0xFFu];
     if (known != nullptr && std::strcmp(platform::string_utf8(known), name) == 0) return false;
@@ -65,25 +67,24 @@ void DestinationList::rescan(const SequencerQuery& query, void (*renamed)(unsign
 }
 
 DestinationList::Result DestinationList::port_started(const SequencerQuery& query, Address address) {
-    const auto at = std::lower_bound(listed_.begin(), listed_.end(), address);
-    const bool listed = at != listed_.end() && *at == address;
     if (query.excluded(static_cast<int>(address.client))) return Result::same;
     const int got = snd_seq_get_any_port_info(query.seq, static_cast<int>(address.client),
                                               static_cast<int>(address.port), query.port_info);
     if (got < 0 && !is_absent(got)) return Result::failed;
     const bool destination = got >= 0 && is_destination(query.port_info);
-    if (destination && names_[address.client] == nullptr) {
+    Result result = Result::same;
+    if (destination) {
+        // Read again even when known: a client names itself after it starts,
+        // which 6.1 does not announce, and before its first port.
         const int named = snd_seq_get_any_client_info(query.seq, static_cast<int>(address.client), query.client_info);
         if (named < 0) return is_absent(named) ? Result::same : Result::failed;
-        set_name(address.client, snd_seq_client_info_get_name(query.client_info));
+        if (set_name(address.client, snd_seq_client_info_get_name(query.client_info))) result = Result::changed;
     }
-    if (destination == listed) return Result::same;
-    if (destination) {
-        listed_.insert(at, address);
-    } else {
-        listed_.erase(at);
-    }
-    return Result::changed;
+    const auto at = std::lower_bound(listed_.begin(), listed_.end(), address);
+    const bool listed = at != listed_.end() && *at == address;
+    if (destination && !listed) listed_.insert(at, address);
+    if (!destination && listed) listed_.erase(at);
+    return result;
 }
 
 void DestinationList::port_ended(Address address) {

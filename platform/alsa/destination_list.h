@@ -31,19 +31,22 @@ struct SequencerQuery {
 // full scan, then kept current one address at a time from the system's
 // announcements, so that an announcement costs at most one query per port of
 // the client it names, whatever the number of destinations:
-//   port start or change  1 query (2 for a client not known yet)
+//   port start or change  1 query, 2 when it is a destination (its client's
+//                         name is read again)
 //   port exit             none
 //   client start, change  the client's ports + 2 queries
 //   client exit           none
 // Each query reads the kernel's state now, not at the announcement: applying
 // a client's or an address's announcements in order leaves it as a scan would
-// find it. A name is the one read last for the client (the kernel does not
-// announce every rename: see refresh_name). Allocates only when the list
-// grows beyond its largest size or a client has a new name. Main thread only.
+// find it. A name is the one read last for the client (6.1 does not announce
+// a rename: see refresh_name). Allocates only when the list grows beyond its
+// largest size or a client has a new name. Main thread only.
 class DestinationList {
 public:
-    // Outcome of a query: `failed` when the kernel gave an error other than
-    // "no such client or port", after which only a full scan can be trusted.
+    // Outcome of a query: `changed` when the client's name read differs from
+    // the one known for it (a rename), `failed` when the kernel gave an error
+    // other than "no such client or port", after which only a full scan can
+    // be trusted.
     enum class Result { same, changed, failed };
 
     DestinationList() = default;
@@ -57,16 +60,16 @@ public:
     // one known for it counts as a rename (`renamed` is called with it).
     void rescan(const SequencerQuery& query, void (*renamed)(unsigned client));
 
-    // The port at `address` as it is now: listed, changed, or dropped.
+    // The port at `address` as it is now: listed or dropped.
     Result port_started(const SequencerQuery& query, Address address);
     void port_ended(Address address);
     // The client's name and ports as they are now (start, change).
     Result client_changed(const SequencerQuery& query, unsigned client);
     void client_ended(unsigned client);
 
-    // Reads the client's name now: `changed` when it differs from the name
-    // known for it (which it then becomes), `same` when it does not or the
-    // client is not known, `failed` when the kernel has no such client.
+    // Reads the client's name now, one query: `changed` when it differs from
+    // the name known for it (which it then becomes), `same` when it does not
+    // or no name is known, `failed` when the kernel has no such client.
     Result refresh_name(const SequencerQuery& query, unsigned client);
 
     // Drops every destination and name.
@@ -76,7 +79,7 @@ public:
     Address at(std::size_t index) const { return listed_[index]; }
     bool contains(Address address) const;
     // The name known for `client`, or none; owned by the list.
-    StringRef name_of(unsigned client) const { return names_[client & 0xFFu]; }
+    StringRef name_of(unsigned client) const;
 
 private:
     // Makes `name` the client's name; true when it replaced another one.

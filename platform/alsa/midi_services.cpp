@@ -219,10 +219,7 @@ void apply_announcement(const snd_seq_event_t& event) {
         case SND_SEQ_EVENT_CLIENT_EXIT: g_list.client_ended(address.client); break;
         default: break;
     }
-    if (result == DestinationList::Result::changed && event.type != SND_SEQ_EVENT_PORT_START &&
-        event.type != SND_SEQ_EVENT_PORT_CHANGE) {
-        renamed(address.client);
-    }
+    if (result == DestinationList::Result::changed) renamed(address.client);
     if (result == DestinationList::Result::failed) g_rescan = true;
 }
 

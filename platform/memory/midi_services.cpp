@@ -19,7 +19,14 @@ public:
     explicit HeldString(std::string_view text) : string_(platform::string_create_utf8(text.data(), text.size())) {}
     HeldString(const HeldString& other) : string_(platform::string_retain(other.string_)) {}
     HeldString(HeldString&& other) noexcept : string_(std::exchange(other.string_, nullptr)) {}
-    HeldString& operator=(HeldString other) noexcept {
+    HeldString& operator=(const HeldString& other) {
+        if (this != &other) {
+            platform::string_release(string_);
+            string_ = platform::string_retain(other.string_);
+        }
+        return *this;
+    }
+    HeldString& operator=(HeldString&& other) noexcept {
         std::swap(string_, other.string_);
         return *this;
     }
