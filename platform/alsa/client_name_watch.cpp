@@ -61,7 +61,10 @@ void ClientNameWatch::close() {
 bool ClientNameWatch::read_listing() {
     for (;;) {
         const ssize_t got = pread(fd_, text_.data(), text_.size(), 0);
-        if (got < 0) return false;
+        if (got < 0) {
+            length_ = 0;  // nothing read
+            return false;
+        }
         if (static_cast<std::size_t>(got) < text_.size()) {
             length_ = static_cast<std::size_t>(got);
             return true;
