@@ -11,7 +11,8 @@
 # FILE or FILE:accept (an older panel that sends without connecting, which the
 # emulator then takes with --accept-unconnected). BENCH_CROWDS: the numbers of
 # other destinations to measure among (default 0, e.g. "0 500"); BENCH_RUNS:
-# the runs of each flood (default 1). RIFFTAP_VM_KERNEL_DIR: a kernel cache
+# the runs of each flood (default 1); BENCH_FLOODS, BENCH_DEVICE: see
+# bench/guest/announce_flood.sh. RIFFTAP_VM_KERNEL_DIR: a kernel cache
 # to boot instead of the shared one (scripts/lib.sh).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
@@ -37,4 +38,5 @@ panels+=(rifftap-panel)
   --file "$RIFFTAP_ROOT/resources/bundle_info.json=/share/rifftap-panel/bundle_info.json" \
   --env QT_QPA_PLATFORM=offscreen --env "BENCH_PANELS=${panels[*]}" \
   --env "BENCH_CROWDS=${BENCH_CROWDS:-0}" --env "BENCH_RUNS=${BENCH_RUNS:-1}" \
+  --env "BENCH_FLOODS=${BENCH_FLOODS:-outsider storm}" --env "BENCH_DEVICE=${BENCH_DEVICE:-plugged}" \
   --test "$RIFFTAP_ROOT/bench/guest/announce_flood.sh" --timeout 900 --cpus "${BENCH_CPUS:-2}"

@@ -6,7 +6,9 @@
 # ms to each of the panel's ports, half of them forged port-exit
 # announcements that name the device, half controller changes) and then of
 # real port changes (400 ports made and deleted a second, 800
-# announcements), BENCH_RUNS times (default 1). Counted: the
+# announcements), BENCH_RUNS times (default 1); BENCH_FLOODS picks them
+# (default "outsider storm"). With BENCH_DEVICE=missing there is no device,
+# so that the panel looks for it at each wake. Counted: the
 # resynchronisations of the device that stayed plugged in (a
 # resynchronisation ends with one ring message) and the panel's CPU time
 # over each flood (user and system, from /proc/PID/stat), as a share of one
@@ -35,9 +37,13 @@ for crowd in ${BENCH_CROWDS:-0}; do
     panel=${entry%%:*}
     options=""
     [ "$entry" = "$panel:accept" ] && options=--accept-unconnected
-    rifftap-emulator --raw $options >"$work/$panel.out" 2>"$work/$panel.err" &
-    emulator=$!
-    sleep 1
+    : >"$work/$panel.out"
+    emulator=""
+    if [ "${BENCH_DEVICE:-plugged}" != missing ]; then
+      rifftap-emulator --raw $options >"$work/$panel.out" 2>"$work/$panel.err" &
+      emulator=$!
+      sleep 1
+    fi
     "$panel" >"$work/$panel.log" 2>&1 &
     pid=$!
     sleep 3
@@ -47,6 +53,7 @@ for crowd in ${BENCH_CROWDS:-0}; do
     while [ "$run" -lt "$runs" ]; do
       run=$((run + 1))
       for flood in "outsider:outsider BrixMidi 600 100" "storm:ports 400"; do
+        case " ${BENCH_FLOODS:-outsider storm} " in *" ${flood%%:*} "*) ;; *) continue ;; esac
         before=$(rings "$work/$panel.out")
         cpu_before=$(cpu_ticks $pid)
         # shellcheck disable=SC2086  # the mode and its counts are words on purpose
@@ -61,13 +68,16 @@ for crowd in ${BENCH_CROWDS:-0}; do
       done
     done
     if [ "$runs" -gt 1 ]; then
-      summary "$panel: $crowd destinations: outsider flood CPU" "$work/outsider.cpu"
-      summary "$panel: $crowd destinations: storm flood CPU" "$work/storm.cpu"
+      for flood in ${BENCH_FLOODS:-outsider storm}; do
+        summary "$panel: $crowd destinations: $flood flood CPU" "$work/$flood.cpu"
+      done
     fi
     kill -TERM $pid
     wait $pid
-    kill -TERM $emulator
-    wait $emulator
+    if [ -n "$emulator" ]; then
+      kill -TERM $emulator
+      wait $emulator
+    fi
   done
   if [ -n "$crowd_pid" ]; then
     kill -TERM "$crowd_pid"
