@@ -81,6 +81,6 @@ for crowd in ${BENCH_CROWDS:-0}; do
   done
   if [ -n "$crowd_pid" ]; then
     kill -TERM "$crowd_pid"
-    wait "$crowd_pid"
+    wait "$crowd_pid" || true  # ended by the signal
   fi
 done
