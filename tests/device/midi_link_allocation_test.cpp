@@ -6,7 +6,8 @@
 #include "device/midi_link.h"
 #include "platform/memory/memory_midi.h"
 
-// Every allocation of this binary goes through these, so a test can tell
+// Every allocation of this binary goes through these (every form of new, so
+// that no delete here frees what another allocator made), so a test can tell
 // whether the code under test allocated.
 // NOLINTBEGIN(cppcoreguidelines-no-malloc): the replaced allocator is malloc and free
 namespace {
@@ -18,8 +19,18 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 // NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace {
