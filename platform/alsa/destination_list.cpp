@@ -23,10 +23,6 @@ Address address_in(const snd_seq_port_info_t* info) {
 
 }  // namespace
 
-bool DestinationList::contains(Address address) const {
-    return std::binary_search(listed_.begin(), listed_.end(), address);
-}
-
 StringRef DestinationList::name_of(unsigned client) const { return names_.at(client & 0xFFu); }
 
 bool DestinationList::set_name(unsigned client, const char* name) {

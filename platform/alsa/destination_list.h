@@ -77,7 +77,6 @@ public:
 
     std::size_t size() const { return listed_.size(); }
     Address at(std::size_t index) const { return listed_[index]; }
-    bool contains(Address address) const;
     // The name known for `client`, or none; owned by the list.
     StringRef name_of(unsigned client) const;
 
@@ -88,7 +87,8 @@ private:
 
     std::vector<Address> listed_;   // address order; keeps its capacity
     std::vector<Address> scanned_;  // what a full scan fills, then swapped in
-    // The name last read for each client with a destination listed or seen
-    // since it started, one reference held; none for others.
+    // The name last read for each client the list has read (at a scan, its
+    // start or change, a port start), one reference held until it ends; none
+    // for others.
     std::array<StringRef, 256> names_{};
 };
