@@ -1,10 +1,13 @@
 // The poll's cost on the in-memory systems, with a MIDI system that only
 // counts sends: one tick while the device is present and online, and one
-// while it is missing among 10, 100 and 1000 other destinations, each tick
-// delivered through the timer thunk as the host view delivers it. The
-// in-memory MIDI system finds a destination by walking its list, so its own
-// share of a scan grows with the square of the count; baseline_name_reads
-// measures that share alone.
+// while it is missing among 0, 10, 100, 1000 and 2000 other destinations,
+// each tick delivered through the timer thunk as the host view delivers it.
+// baseline_name_reads measures the in-memory MIDI system's own share of a
+// scan (fetching each destination and its name) alone.
+//
+// Figures that say how sure they are: --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true gives the median with the mean and
+// spread of five runs (bench/main_dialog_bench.sh adds the min and max).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,10 +53,12 @@ void missing_scan(benchmark::State& state) {
     const platform::TimerRef timer = panel->poll_timer.timer;
     for (auto _ : state) timer_thunk(timer);
     if (panel->link.destination != 0) state.SkipWithError("a device was found");
-    state.counters["per_destination"] =
-        benchmark::Counter(destinations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (destinations > 0) {
+        state.counters["per_destination"] = benchmark::Counter(
+            destinations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
 }
-BENCHMARK(missing_scan)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(missing_scan)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000);
 
 // What any scan must pay the MIDI system: fetch each destination, read its
 // name and release it. The scan's own cost is the difference.

@@ -13,8 +13,11 @@ using StringRef = PlatformStringObject*;
 
 namespace platform {
 
-// A new string holding a copy of `length` bytes of UTF-8 at `text`; the caller
-// releases it. Never none for a non-null `text`.
+// A new string holding a copy of `length` bytes of UTF-8 at `text`, and its
+// Mac Roman form when that fits 63 bytes, so that string_get_mac_roman into a
+// buffer of up to 64 bytes is a copy; the caller releases it. Never none for
+// a non-null `text`, short of memory. Main thread only (the converter is
+// shared).
 StringRef string_create_utf8(const char* text, std::size_t length);
 
 // The same string with one more reference, for another holder to release;
@@ -32,7 +35,9 @@ const char* string_utf8(StringRef string);
 // Fails, answering false, when the string is none, is not valid UTF-8, holds a
 // NUL or a character that Mac Roman lacks, or needs more than
 // `buffer_size` - 1 bytes. On failure the buffer is left all zero. Allocates
-// nothing; main thread only.
+// nothing; main thread only. Copies the form kept at creation (a few
+// nanoseconds) unless the name converts to more than 63 bytes, which is
+// converted again for each call with a buffer larger than 64 bytes.
 bool string_get_mac_roman(StringRef string, char* buffer, std::size_t buffer_size);
 
 }  // namespace platform

@@ -146,7 +146,9 @@ void timer_invalidate(TimerRef timer);
 // Also sends the timer's action as soon as `descriptor` (a file descriptor,
 // not owned) reads ready, besides the regular ticks, whose schedule does not
 // move; until the timer is invalidated. The action must take in what made the
-// descriptor ready, or it is sent again at once. A later call replaces the
+// descriptor ready, or it is sent again at once. A backend may ration these
+// early sends (the Qt one: two in any 50 ms); a readiness past the ration is
+// sent when the ration allows, never dropped. A later call replaces the
 // descriptor; -1 stops the watch.
 void timer_fire_when_readable(TimerRef timer, int descriptor);
 

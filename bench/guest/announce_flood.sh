@@ -1,37 +1,86 @@
 #!/bin/sh
 # In the VM: each panel of BENCH_PANELS beside rifftap-emulator (--raw; with
 # --accept-unconnected for a panel that sends without connecting: give it as
-# NAME:accept), under 10 s of seq_flood's outsider (600 events per 100 ms to
-# each of the panel's ports, half of them forged port-exit announcements that
-# name the device, half controller changes) and then of real port changes (400
-# ports made and deleted a second, 800 announcements); the resynchronisations
-# of the device that stayed plugged in are counted (a resynchronisation ends
-# with one ring message).
+# NAME:accept), among each number of BENCH_CROWDS other destinations (default
+# 0; seq_flood crowd), under 10 s of seq_flood's outsider (600 events per 100
+# ms to each of the panel's ports, half of them forged port-exit
+# announcements that name the device, half controller changes) and then of
+# real port changes (400 ports made and deleted a second, 800
+# announcements), BENCH_RUNS times (default 1); BENCH_FLOODS picks them
+# (default "outsider storm"). With BENCH_DEVICE=missing there is no device,
+# so that the panel looks for it at each wake. Counted: the
+# resynchronisations of the device that stayed plugged in (a
+# resynchronisation ends with one ring message) and the panel's CPU time
+# over each flood (user and system, from /proc/PID/stat), as a share of one
+# core; with several runs, the median of the runs and the smallest and
+# largest.
 work=/tmp/announce_flood
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
+runs=${BENCH_RUNS:-1}
 rings() { grep -cE '^raw B0 0C 0[23]$' "$1"; }
-for entry in ${BENCH_PANELS:-rifftap-panel}; do
-  panel=${entry%%:*}
-  options=""
-  [ "$entry" = "$panel:accept" ] && options=--accept-unconnected
-  rifftap-emulator --raw $options >"$work/$panel.out" 2>"$work/$panel.err" &
-  emulator=$!
-  sleep 1
-  "$panel" >"$work/$panel.log" 2>&1 &
-  pid=$!
-  sleep 3
-  for flood in "outsider:outsider BrixMidi 600 100" "storm:ports 400"; do
-    before=$(rings "$work/$panel.out")
-    # shellcheck disable=SC2086  # the mode and its counts are words on purpose
-    seq_flood ${flood#*:} 10 2>"$work/flood.err" || { cat "$work/flood.err"; exit 1; }
-    sleep 1
-    after=$(rings "$work/$panel.out")
-    echo "$panel: ${flood%%:*} flood: $((after - before)) resynchronisations in 10 s (before it: $before;" \
-      "$(tail -n 1 "$work/flood.err"))"
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK 2>/dev/null || echo 100)
+summary() {  # LABEL FILE: median (min-max) of the numbers in FILE
+  sort -n "$2" | awk -v l="$1" '{ v[NR] = $1 } END {
+    printf "%s: median %.1f %% of a core over %d runs (%.1f-%.1f)\n", l,
+      (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, NR, v[1], v[NR] }'
+}
+for crowd in ${BENCH_CROWDS:-0}; do
+  crowd_pid=""
+  if [ "$crowd" -gt 0 ]; then
+    seq_flood crowd "$crowd" 100000 2>"$work/crowd.err" &
+    crowd_pid=$!
+    sleep 2
+  fi
+  for entry in ${BENCH_PANELS:-rifftap-panel}; do
+    panel=${entry%%:*}
+    options=""
+    [ "$entry" = "$panel:accept" ] && options=--accept-unconnected
+    : >"$work/$panel.out"
+    emulator=""
+    if [ "${BENCH_DEVICE:-plugged}" != missing ]; then
+      rifftap-emulator --raw $options >"$work/$panel.out" 2>"$work/$panel.err" &
+      emulator=$!
+      sleep 1
+    fi
+    "$panel" >"$work/$panel.log" 2>&1 &
+    pid=$!
+    sleep 3
+    : >"$work/outsider.cpu"
+    : >"$work/storm.cpu"
+    run=0
+    while [ "$run" -lt "$runs" ]; do
+      run=$((run + 1))
+      for flood in "outsider:outsider BrixMidi 600 100" "storm:ports 400"; do
+        case " ${BENCH_FLOODS:-outsider storm} " in *" ${flood%%:*} "*) ;; *) continue ;; esac
+        before=$(rings "$work/$panel.out")
+        cpu_before=$(cpu_ticks $pid)
+        # shellcheck disable=SC2086  # the mode and its counts are words on purpose
+        seq_flood ${flood#*:} 10 2>"$work/flood.err" || { cat "$work/flood.err"; exit 1; }
+        cpu_after=$(cpu_ticks $pid)
+        sleep 1
+        after=$(rings "$work/$panel.out")
+        share=$(awk -v a="$cpu_before" -v b="$cpu_after" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) * 100 / (10 * hz) }')
+        echo "$share" >>"$work/${flood%%:*}.cpu"
+        echo "$panel: $crowd destinations: ${flood%%:*} flood: $((after - before)) resynchronisations in 10 s," \
+          "$share % of a core (before it: $before; $(tail -n 1 "$work/flood.err"))"
+      done
+    done
+    if [ "$runs" -gt 1 ]; then
+      for flood in ${BENCH_FLOODS:-outsider storm}; do
+        summary "$panel: $crowd destinations: $flood flood CPU" "$work/$flood.cpu"
+      done
+    fi
+    kill -TERM $pid
+    wait $pid
+    if [ -n "$emulator" ]; then
+      kill -TERM $emulator
+      wait $emulator
+    fi
   done
-  kill -TERM $pid
-  wait $pid
-  kill -TERM $emulator
-  wait $emulator
+  if [ -n "$crowd_pid" ]; then
+    kill -TERM "$crowd_pid"
+    wait "$crowd_pid" || true  # ended by the signal
+  fi
 done

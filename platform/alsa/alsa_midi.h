@@ -16,18 +16,28 @@
 //      ports per client.
 //  [x] Destinations: the writable (WRITE and SUBS_WRITE), exportable ports of
 //      other clients, neither the system client (0) nor one of ours, in client
-//      then port order, as many as there are. The list and the names are kept
-//      from the last scan: MIDIGetNumberOfDestinations scans again only when
-//      the sequencer has announced a client or port starting, ending or
-//      changing since then (or dropped announcements). A count with nothing
-//      announced costs one read(2) and allocates nothing; a scan allocates
-//      only when the system has more destinations than ever before, or a
-//      client has a new name. Changes that the kernel does not announce (a
-//      client renamed, a port's capabilities changed) show at the next scan.
+//      then port order, as many as there are. Listed by a full scan when a
+//      handle opens, then kept current from the System Announce port: each
+//      announcement reads only the port or client it names
+//      (platform/alsa/destination_list.h), so its cost does not grow with the
+//      number of destinations. A full scan again only after announcements
+//      were dropped, a send was refused, a port was found gone unannounced, a
+//      query failed, or the machine slept. A count with nothing announced
+//      costs one read(2) and, at most every 0.4 s, one pread(2) of the
+//      sequencer's client listing that finds renamed clients
+//      (platform/alsa/client_name_watch.h); it allocates nothing unless the
+//      list outgrows its largest size or a client has a new name. A port's
+//      capabilities changed without an announcement show at the next scan.
 //  [x] kMIDIPropertyName: the name of the destination's client (what the
 //      kernel calls a USB MIDI device; its port names carry "MIDI 1" suffixes),
-//      as of the last scan: the same string retained, no system call.
-//  [x] kMIDIPropertyOffline: 0 while the destination's port lives. A port that
+//      as last read: the same string retained, no system call. Newer kernels
+//      (6.12) announce a client's rename as a client change, read at once;
+//      6.1 announces nothing, and the listing's look at counts finds it at
+//      the first count 0.4 s after the rename. A client that took another name is a new
+//      destination: references made before read offline.
+//  [x] kMIDIPropertyOffline: 0 while the destination's port lives and its
+//      client keeps the name it was listed under (each read asks the kernel
+//      for the port and the client's name: two ioctl(2)). A port that
 //      goes away and comes back at the same client:port address is a new
 //      destination: references taken before read 1 for ever. Learnt from the
 //      System Announce port (events from any other source are ignored, the

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/alsa/alsa_midi.h"
+#include "platform/alsa/client_name_watch.h"
+#include "platform/alsa/destination_list.h"
 #include "platform/alsa/packet_list_reader.h"
 #include "platform/alsa/sleep_watch.h"
 #include "platform/midi_wake.h"
@@ -42,14 +44,6 @@ constexpr unsigned kGenerationMask = 0x7FFFu;
 
 static_assert(kAlsaMidiMaxClients <= 16 && kAlsaMidiMaxPortsPerClient <= 16,
               "slots must fit a nibble of the references");
-
-struct Address {
-    unsigned client;  // 0 to 255
-    unsigned port;    // 0 to 255
-
-    friend bool operator==(Address, Address) = default;
-    friend bool operator<(Address a, Address b) { return a.client != b.client ? a.client < b.client : a.port < b.port; }
-};
 
 struct OutputPort {
     std::string name;
@@ -83,21 +77,18 @@ struct Generations {
     std::uint16_t epoch;
 };
 
-// A destination of the last scan with its name, one reference held.
-struct Listed {
-    Address address;
-    StringRef name;
-};
-
 std::array<Client, kAlsaMidiMaxClients> g_clients;
 std::uint32_t g_next_serial = 1;
 Generations g_generations;
-// The destinations in address order, and the buffer the next scan fills:
-// both keep their capacity, so scans allocate only when the system grows.
-std::vector<Listed> g_listed;
-std::vector<Listed> g_scanned;
-bool g_rescan = true;  // something was announced (or lost) since the last scan
-int g_wake_fd = -1;    // epoll descriptor over the open handles, made on first request
+// The destinations in address order with their clients' names, kept current
+// from the announcements.
+DestinationList g_list;
+// The list cannot be trusted (announcements lost, a send refused, a port gone
+// unannounced, a query failed, a handle opened): the next count scans afresh.
+bool g_rescan = true;
+// Renames the kernel does not announce, looked for at counts.
+ClientNameWatch g_name_watch;
+int g_wake_fd = -1;  // epoll descriptor over the open handles, made on first request
 // Where the kernel would give a client but setting it up failed (alsa-lib's
 // configuration, say), counts that skip the next try, so that a failure
 // that lasts costs a full try once in up to 64 counts, not at every poll.
@@ -193,6 +184,19 @@ bool is_announcement_type(int type) {
     }
 }
 
+bool excluded_client(int sequencer_client) {
+    return sequencer_client == SND_SEQ_CLIENT_SYSTEM || is_ours(sequencer_client);
+}
+
+SequencerQuery query_of(const Client& client) {
+    return {client.seq, client.client_info, client.port_info, excluded_client};
+}
+
+// A client that took another name: references to its destinations made
+// before read offline, so that a held device that renamed itself away is let
+// go, and one renamed back is found and set afresh.
+void renamed(unsigned client) { bump(g_generations.client[client & 0xFFu]); }
+
 // Only the kernel can send as the system client: an event from anyone else is
 // not an announcement, whatever its type.
 void apply_announcement(const snd_seq_event_t& event) {
@@ -200,10 +204,23 @@ void apply_announcement(const snd_seq_event_t& event) {
         !is_announcement_type(event.type)) {
         return;
     }
-    g_rescan = true;
     const Address address{event.data.addr.client, event.data.addr.port};
     if (event.type == SND_SEQ_EVENT_PORT_EXIT) end_incarnation(address);
     if (event.type == SND_SEQ_EVENT_CLIENT_EXIT) bump(g_generations.client[address.client]);
+    if (g_rescan) return;  // the scan to come reads everything afresh
+    const SequencerQuery query = query_of(*first_open_client());
+    DestinationList::Result result = DestinationList::Result::same;
+    switch (event.type) {
+        case SND_SEQ_EVENT_PORT_START:
+        case SND_SEQ_EVENT_PORT_CHANGE: result = g_list.port_started(query, address); break;
+        case SND_SEQ_EVENT_PORT_EXIT: g_list.port_ended(address); break;
+        case SND_SEQ_EVENT_CLIENT_START:
+        case SND_SEQ_EVENT_CLIENT_CHANGE: result = g_list.client_changed(query, address.client); break;
+        case SND_SEQ_EVENT_CLIENT_EXIT: g_list.client_ended(address.client); break;
+        default: break;
+    }
+    if (result == DestinationList::Result::changed) renamed(address.client);
+    if (result == DestinationList::Result::failed) g_rescan = true;
 }
 
 bool connection_stands(const Client& client, const OutputPort& port, Address to) {
@@ -370,6 +387,7 @@ bool open_handle(Client& client) {
     }
     client.poll_fd = descriptor.fd;
     watch_for_wake(client);
+    g_name_watch.open();  // with the sequencer comes its listing, if /proc is there
     if (none_was_open) bump(g_generations.epoch);
     g_rescan = true;
     return true;
@@ -392,57 +410,16 @@ void open_waiting_handles() {
     }
 }
 
-void release_names(std::vector<Listed>& list) {
-    for (const Listed& entry : list) platform::string_release(entry.name);
-    list.clear();
+void scan(const Client& client) {
+    g_rescan = false;  // what is announced from now on is applied to the new list
+    g_list.rescan(query_of(client), renamed);
 }
 
-// The name string for a destination of client `id` named `name`: the one the
-// last scan made if the client is listed under the same name, so that a scan
-// copies nothing that did not change. `cursor` walks `g_listed` in step with
-// the scan's client order.
-StringRef name_for(unsigned id, const char* name, std::size_t& cursor) {
-    while (cursor < g_listed.size() && g_listed[cursor].address.client < id) ++cursor;
-    if (cursor < g_listed.size() && g_listed[cursor].address.client == id &&
-        std::strcmp(platform::string_utf8(g_listed[cursor].name), name) == 0) {
-        return platform::string_retain(g_listed[cursor].name);
-    }
-    return platform::string_create_utf8(name, std::strlen(name));
-}
-
-constexpr unsigned kDestinationCaps = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
-
-void scan(Client& client) {
-    g_rescan = false;  // what is announced from now on calls for the next scan
-    release_names(g_scanned);
-    std::size_t cursor = 0;
-    snd_seq_client_info_t* client_info = client.client_info;
-    snd_seq_port_info_t* port_info = client.port_info;
-    snd_seq_client_info_set_client(client_info, -1);
-    while (snd_seq_query_next_client(client.seq, client_info) >= 0) {
-        const int id = snd_seq_client_info_get_client(client_info);
-        if (id == SND_SEQ_CLIENT_SYSTEM || is_ours(id)) continue;
-        StringRef name = nullptr;  // made for the client's first destination
-        snd_seq_port_info_set_client(port_info, id);
-        snd_seq_port_info_set_port(port_info, -1);
-        while (snd_seq_query_next_port(client.seq, port_info) >= 0) {
-            const unsigned caps = snd_seq_port_info_get_capability(port_info);
-            if ((caps & kDestinationCaps) != kDestinationCaps || (caps & SND_SEQ_PORT_CAP_NO_EXPORT) != 0) continue;
-            const Address address{static_cast<unsigned>(id) & 0xFFu,
-                                  static_cast<unsigned>(snd_seq_port_info_get_port(port_info)) & 0xFFu};
-            name = name == nullptr ? name_for(address.client, snd_seq_client_info_get_name(client_info), cursor)
-                                   : platform::string_retain(name);
-            g_scanned.push_back({address, name});
-        }
-    }
-    g_listed.swap(g_scanned);
-    release_names(g_scanned);
-}
-
-const Listed* listed_at(Address address) {
-    const auto it = std::lower_bound(g_listed.begin(), g_listed.end(), address,
-                                     [](const Listed& entry, Address a) { return entry.address < a; });
-    return it != g_listed.end() && it->address == address ? &*it : nullptr;
+void name_differs(void* context, unsigned sequencer_client) {
+    const auto* client = static_cast<const Client*>(context);
+    const DestinationList::Result result = g_list.refresh_name(query_of(*client), sequencer_client);
+    if (result == DestinationList::Result::changed) renamed(sequencer_client);
+    if (result == DestinationList::Result::failed) g_rescan = true;  // gone, its exit not read yet
 }
 
 bool port_exists(Client& client, Address address) {
@@ -536,16 +513,21 @@ ItemCount MIDIGetNumberOfDestinations() {
     open_waiting_handles();
     Client* client = first_open_client();
     if (client == nullptr) {
-        release_names(g_listed);
+        g_list.clear();
         return 0;
     }
     drain_all_announcements();
-    if (g_rescan) scan(*client);
-    return static_cast<ItemCount>(g_listed.size());
+    if (g_rescan) {
+        scan(*client);
+    } else {
+        g_name_watch.look(g_list, client, name_differs);
+        if (g_rescan) scan(*client);
+    }
+    return static_cast<ItemCount>(g_list.size());
 }
 
 MIDIEndpointRef MIDIGetDestination(ItemCount index) {
-    return index < g_listed.size() ? destination_ref(g_listed[index].address) : 0;
+    return index < g_list.size() ? destination_ref(g_list.at(index)) : 0;
 }
 
 OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID property, StringRef* out_string) {
@@ -556,8 +538,8 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
     Client* client = first_open_client();
     Address address{};
     if (client == nullptr || !current_address(object, &address)) return kMIDIStatusInvalidObject;
-    if (const Listed* listed = listed_at(address); listed != nullptr && listed->name != nullptr) {
-        *out_string = platform::string_retain(listed->name);
+    if (StringRef name = g_list.name_of(address.client); name != nullptr) {
+        *out_string = platform::string_retain(name);
         return kMIDIStatusOK;
     }
     // Not in the last scan's list: asked of the kernel.
@@ -597,6 +579,17 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
         end_incarnation(address);
         g_rescan = true;
         online = false;
+    }
+    if (online) {
+        // The one rename that matters while a device is held: its own, which
+        // the kernel may not announce.
+        const DestinationList::Result named = g_list.refresh_name(query_of(*client), address.client);
+        if (named == DestinationList::Result::changed) renamed(address.client);
+        if (named == DestinationList::Result::failed) {
+            end_incarnation(address);
+            g_rescan = true;
+        }
+        online = current_address(object, &address);
     }
     *out_value = online ? 0 : 1;
     return kMIDIStatusOK;
@@ -658,7 +651,7 @@ OSStatus MIDIClientDispose(MIDIClientRef client_ref) {
     Client* client = client_from_ref(client_ref);
     if (client == nullptr) return kMIDIStatusInvalidObject;
     release(*client);
-    if (first_open_client() == nullptr) release_names(g_listed);
+    if (first_open_client() == nullptr) g_list.clear();
     return kMIDIStatusOK;
 }
 

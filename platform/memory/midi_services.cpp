@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/memory/memory_midi.h"
 #include "platform/midi_wake.h"
@@ -10,10 +10,39 @@
 namespace memory {
 namespace {
 
+// One reference to a platform string, released with its holder: the name
+// handed out at every read is retained, not made again, as a MIDI system
+// keeps its objects' names.
+class HeldString {
+public:
+    HeldString() = default;
+    explicit HeldString(std::string_view text) : string_(platform::string_create_utf8(text.data(), text.size())) {}
+    HeldString(const HeldString& other) : string_(platform::string_retain(other.string_)) {}
+    HeldString(HeldString&& other) noexcept : string_(std::exchange(other.string_, nullptr)) {}
+    HeldString& operator=(const HeldString& other) {
+        if (this != &other) {
+            platform::string_release(string_);
+            string_ = platform::string_retain(other.string_);
+        }
+        return *this;
+    }
+    HeldString& operator=(HeldString&& other) noexcept {
+        std::swap(string_, other.string_);
+        return *this;
+    }
+    ~HeldString() { platform::string_release(string_); }
+
+    StringRef get() const { return string_; }
+
+private:
+    StringRef string_ = nullptr;
+};
+
 struct Destination {
     MIDIEndpointRef ref;
     std::string name;
-    std::string address;  // none when empty
+    HeldString name_string;  // `name` as handed out
+    std::string address;     // none when empty
     bool offline = false;
     bool removed = false;
     bool name_unreadable = false;
@@ -37,7 +66,10 @@ struct World {
     // Derived from `destinations` when it changes, so that a scan of n
     // destinations costs n lookups, not n squared.
     std::vector<MIDIEndpointRef> listed;
-    std::unordered_map<MIDIObjectRef, std::size_t> index_of;
+    // By reference: 1 + the destination's index in `destinations`, 0 for a
+    // reference that is no destination. A flat table, so that a name read
+    // costs the core's scan a few nanoseconds.
+    std::vector<std::size_t> index_of;
     std::map<MIDIClientRef, Client> clients;
     std::map<MIDIPortRef, Port> ports;
     std::vector<MIDIClientRef> disposed;
@@ -53,14 +85,16 @@ struct World {
     World() { sent.reserve(4096); }
 };
 
-World& world() {
-    static World instance;
-    return instance;
-}
+// At namespace scope, not a function's static: the scan calls world() several
+// times per destination, and a guarded static costs it a call each time.
+World g_world;
+
+World& world() { return g_world; }
 
 Destination* find(MIDIObjectRef ref) {
-    const auto it = world().index_of.find(ref);
-    return it == world().index_of.end() ? nullptr : &world().destinations[it->second];
+    const std::vector<std::size_t>& index_of = world().index_of;
+    const std::size_t slot = ref < index_of.size() ? index_of[ref] : 0;
+    return slot == 0 ? nullptr : &world().destinations[slot - 1];
 }
 
 void relist() {
@@ -80,14 +114,18 @@ void midi_set_wake_descriptor(int descriptor) { world().wake_descriptor = descri
 
 MIDIEndpointRef midi_add_destination(std::string_view name) {
     const MIDIEndpointRef ref = world().next_ref++;
-    world().index_of[ref] = world().destinations.size();
-    world().destinations.push_back(Destination{ref, std::string(name), {}});
+    world().index_of.resize(std::size_t{ref} + 1, 0);
+    world().index_of[ref] = world().destinations.size() + 1;
+    world().destinations.push_back(Destination{ref, std::string(name), HeldString(name), {}});
     relist();
     return ref;
 }
 
 void midi_rename_destination(MIDIEndpointRef destination, std::string_view name) {
-    if (auto* d = find(destination)) d->name = name;
+    if (auto* d = find(destination)) {
+        d->name = name;
+        d->name_string = HeldString(name);
+    }
 }
 
 void midi_set_offline(MIDIEndpointRef destination, bool offline) {
@@ -207,7 +245,7 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
         return kMIDIStatusOK;
     }
     if (property != kMIDIPropertyName || destination->name_unreadable) return kMIDIStatusUnknownProperty;
-    *out_string = platform::string_create_utf8(destination->name.data(), destination->name.size());
+    *out_string = platform::string_retain(destination->name_string.get());
     return kMIDIStatusOK;
 }
 

@@ -10,9 +10,14 @@
 //   seq_flood ports RATE SECONDS
 //     Creates a writable port and deletes it again, RATE times a second each
 //     (2 x RATE real announcements a second), as a client named "Port storm".
+//   seq_flood crowd DESTINATIONS SECONDS
+//     Holds DESTINATIONS writable ports, 10 a client (clients named "Crowd"),
+//     for SECONDS, as a studio full of other MIDI devices would; the panel's
+//     work per announcement is measured among them.
 //
 // stderr: "seq_flood: started" once flooding, then at the end what was sent,
-// "seq_flood: N events in S s (F refused)" or "seq_flood: N ports in S s".
+// "seq_flood: N events in S s (F refused)", "seq_flood: N ports in S s" or
+// "seq_flood: N destinations for S s".
 // Exits 0, 1 when the sequencer or CLIENT is not there, 2 on bad usage.
 
 #include <alsa/asoundlib.h>
@@ -28,7 +33,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: seq_flood outsider CLIENT EVENTS PERIOD_MS SECONDS\n"
-    "       seq_flood ports RATE SECONDS\n";
+    "       seq_flood ports RATE SECONDS\n"
+    "       seq_flood crowd DESTINATIONS SECONDS\n";
 
 bool parse_count(const char* text, long* value) {
     char* end = nullptr;
@@ -160,6 +166,30 @@ int flood_ports(snd_seq_t* seq, long rate, long seconds) {
     return 0;
 }
 
+int hold_crowd(long destinations, long seconds) {
+    std::array<snd_seq_t*, 64> clients{};
+    long made = 0;
+    for (snd_seq_t*& seq : clients) {
+        if (made == destinations) break;
+        if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) break;
+        snd_seq_set_client_name(seq, "Crowd");
+        for (int port = 0; port < 10 && made < destinations; ++port) {
+            if (snd_seq_create_simple_port(seq, "Crowd", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                           SND_SEQ_PORT_TYPE_MIDI_GENERIC) >= 0) {
+                ++made;
+            }
+        }
+    }
+    std::fputs("seq_flood: started\n", stderr);
+    const timespec end = add_ns(now(), seconds * 1'000'000'000L);
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr);
+    for (snd_seq_t* seq : clients) {
+        if (seq != nullptr) snd_seq_close(seq);
+    }
+    std::fprintf(stderr, "seq_flood: %ld destinations for %ld s\n", made, seconds);
+    return made == destinations ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,10 +200,13 @@ int main(int argc, char** argv) {
                           parse_count(argv[4], &b) && parse_count(argv[5], &c);
     const bool ports = argc == 4 && std::strcmp(argv[1], "ports") == 0 && parse_count(argv[2], &a) &&
                        parse_count(argv[3], &c) && a <= 100'000;
-    if (!outsider && !ports) {
+    const bool crowd = argc == 4 && std::strcmp(argv[1], "crowd") == 0 && parse_count(argv[2], &a) &&
+                       parse_count(argv[3], &c) && a <= 640;
+    if (!outsider && !ports && !crowd) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (crowd) return hold_crowd(a, c);
     snd_seq_t* seq = nullptr;
     if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
         std::fputs("seq_flood: no ALSA sequencer\n", stderr);

@@ -63,4 +63,33 @@ TEST(PlatformString, NoneAndTinyBuffersFail) {
     platform::string_release(nullptr);
 }
 
+// The form kept with a string covers the core's 64-byte buffer; a larger
+// buffer still takes a longer name, and a name that never converts fails in
+// every size.
+TEST(PlatformString, BuffersLargerThanTheKeptFormConvertInFull) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        bool converts;
+        std::string mac_roman;
+    };
+    const Case cases[] = {
+        {"ascii", std::string(80, 'a'), true, std::string(80, 'a')},
+        {"accented", std::string(79, 'a') + "\xC3\xA9", true, std::string(79, 'a') + "\x8E"},
+        {"not in Mac Roman", std::string(79, 'a') + "\xE2\x98\x83", false, ""},
+        {"embedded NUL", std::string(70, 'a') + std::string(1, '\0') + "b", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringRef string = platform::string_create_utf8(c.utf8.data(), c.utf8.size());
+        std::array<char, 100> buffer{};
+        buffer.fill('x');
+        EXPECT_EQ(platform::string_get_mac_roman(string, buffer.data(), buffer.size()), c.converts);
+        EXPECT_EQ(std::string(buffer.data()), c.mac_roman);
+        for (std::size_t i = c.mac_roman.size(); i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '\0') << "byte " << i;
+        EXPECT_FALSE(platform::string_get_mac_roman(string, buffer.data(), 64));
+        platform::string_release(string);
+    }
+}
+
 }  // namespace

@@ -19,14 +19,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "device/main_dialog.h"
 #include "platform/alsa/alsa_midi.h"
+#include "platform/alsa/client_name_watch.h"
 #include "platform/memory/memory_window.h"
 #include "platform/midi_services.h"
 #include "platform/midi_wake.h"
@@ -126,6 +129,9 @@ public:
 
     void delete_port(int port) { snd_seq_delete_simple_port(seq_, port); }
 
+    // Takes another name, which 6.1 kernels do not announce.
+    void rename(const std::string& name) { ASSERT_GE(snd_seq_set_client_name(seq_, name.c_str()), 0); }
+
     // Gives `port` new capabilities, which the kernel does not announce.
     void set_port_caps(int port, unsigned caps) {
         snd_seq_port_info_t* info = nullptr;
@@ -215,6 +221,31 @@ public:
             }
         }
         return -1;
+    }
+
+    // "client:port name" of every writable, exported port of the clients
+    // other than the system and the one named `except`, in address order:
+    // what a full scan lists.
+    std::vector<std::string> destinations_except(const std::string& except) {
+        std::vector<std::string> found;
+        snd_seq_client_info_t* client = nullptr;
+        snd_seq_port_info_t* port = nullptr;
+        snd_seq_client_info_alloca(&client);
+        snd_seq_port_info_alloca(&port);
+        snd_seq_client_info_set_client(client, -1);
+        while (snd_seq_query_next_client(seq_, client) >= 0) {
+            const int id = snd_seq_client_info_get_client(client);
+            if (id == SND_SEQ_CLIENT_SYSTEM || except == snd_seq_client_info_get_name(client)) continue;
+            snd_seq_port_info_set_client(port, id);
+            snd_seq_port_info_set_port(port, -1);
+            while (snd_seq_query_next_port(seq_, port) >= 0) {
+                const unsigned caps = snd_seq_port_info_get_capability(port);
+                if ((caps & kWritable) != kWritable || (caps & SND_SEQ_PORT_CAP_NO_EXPORT) != 0) continue;
+                found.push_back(std::to_string(id) + ":" + std::to_string(snd_seq_port_info_get_port(port)) + " " +
+                                snd_seq_client_info_get_name(client));
+            }
+        }
+        return found;
     }
 
     // Name and capabilities of every port of the client named `name`.
@@ -356,6 +387,26 @@ std::int32_t offline_of(MIDIEndpointRef destination) {
     std::int32_t offline = -1;
     MIDIObjectGetIntegerProperty(destination, kMIDIPropertyOffline, &offline);
     return offline;
+}
+
+// "client:port name" of each destination listed, in order.
+std::vector<std::string> listed_destinations() {
+    std::vector<std::string> listed;
+    const ItemCount count = MIDIGetNumberOfDestinations();
+    for (ItemCount i = 0; i < count; ++i) {
+        StringRef address = nullptr;
+        MIDIObjectGetStringProperty(MIDIGetDestination(i), kMIDIPropertyAddress, &address);
+        listed.push_back(std::string(platform::string_utf8(address)) + " " + name_of(MIDIGetDestination(i)));
+        platform::string_release(address);
+    }
+    return listed;
+}
+
+// Past the spacing of the backend's looks for unannounced renames: the next
+// count looks. Sleeping longer than asked only makes it surer.
+void wait_for_the_rename_look() {
+    const timespec pause{0, static_cast<long>(ClientNameWatch::interval_ns) + 50'000'000L};
+    nanosleep(&pause, nullptr);
 }
 
 std::vector<std::string> destination_names() {
@@ -577,6 +628,79 @@ TEST_F(Backend, PortBackAtTheSameAddressIsANewDestination) {
     const MIDIEndpointRef new_destination = find_destination("receiver");
     EXPECT_NE(new_destination, old_destination);
     EXPECT_EQ(offline_of(new_destination), 0);
+}
+
+// Seeded random starts, exits and renames of clients and ports, each step
+// followed by a count: the list kept from the announcements is the one a
+// full scan makes. Names are compared where a count has looked for renames.
+TEST_F(Backend, TheListKeptFromAnnouncementsIsTheOneAFullScanMakes) {
+    constexpr unsigned kSeed = 22;
+    constexpr int kSteps = 240;
+    const unsigned kCaps[] = {kWritable, kWritable, SND_SEQ_PORT_CAP_WRITE, kWritable | SND_SEQ_PORT_CAP_NO_EXPORT,
+                              SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ};
+    std::mt19937 random(kSeed);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    TestClient observer("observer");
+    struct Member {
+        std::unique_ptr<TestClient> client;
+        std::vector<int> ports;
+    };
+    std::vector<Member> members;
+    int names_made = 0;
+    const auto addresses = [](std::vector<std::string> entries) {
+        for (std::string& entry : entries) entry.erase(entry.find(' '));
+        return entries;
+    };
+    for (int step = 0; step < kSteps; ++step) {
+        const std::size_t action = members.empty() ? 0 : pick(6);
+        if (action == 0 && members.size() < 12) {
+            members.push_back({std::make_unique<TestClient>("member " + std::to_string(names_made++)), {}});
+        } else if (action == 1) {
+            members.erase(members.begin() + static_cast<std::ptrdiff_t>(pick(members.size())));
+        } else if (action == 2 || action == 3) {
+            Member& member = members[pick(members.size())];
+            member.ports.push_back(member.client->add_port(kCaps[pick(std::size(kCaps))]));
+        } else if (action == 4) {
+            Member& member = members[pick(members.size())];
+            if (member.ports.empty()) continue;
+            const std::size_t index = pick(member.ports.size());
+            member.client->delete_port(member.ports[index]);
+            member.ports.erase(member.ports.begin() + static_cast<std::ptrdiff_t>(index));
+        } else if (action == 5) {
+            members[pick(members.size())].client->rename("member " + std::to_string(names_made++));
+        }
+        ASSERT_EQ(addresses(listed_destinations()), addresses(observer.destinations_except("BrixMidi")))
+            << "at step " << step;
+        if (step % 60 == 59) {
+            wait_for_the_rename_look();
+            ASSERT_EQ(listed_destinations(), observer.destinations_except("BrixMidi")) << "at step " << step;
+        }
+    }
+}
+
+TEST_F(Backend, ADestinationWhoseClientRenamesAwayReadsOfflineAtTheNextRead) {
+    TestClient device(kDeviceName);
+    device.add_port(kWritable);
+    const MIDIEndpointRef held = find_destination(kDeviceName);
+    ASSERT_NE(held, 0u);
+    EXPECT_EQ(offline_of(held), 0);
+
+    device.rename("Another device");
+    EXPECT_EQ(offline_of(held), 1);
+    EXPECT_NE(send(held, kUp), kMIDIStatusOK);
+    EXPECT_EQ(find_destination(kDeviceName), 0u);
+    const MIDIEndpointRef renamed = find_destination("Another device");
+    EXPECT_NE(renamed, 0u);
+    EXPECT_NE(renamed, held);
+
+    // Named so again, it is a new destination, so a panel sets it afresh.
+    device.rename(kDeviceName);
+    wait_for_the_rename_look();
+    const MIDIEndpointRef back = find_destination(kDeviceName);
+    EXPECT_NE(back, 0u);
+    EXPECT_NE(back, held);
+    EXPECT_EQ(offline_of(held), 1);
+    EXPECT_EQ(offline_of(back), 0);
 }
 
 TEST_F(Backend, ConnectsToTheDestinationItSendsToAndAddressesEventsToItAlone) {
@@ -866,6 +990,37 @@ TEST(PanelOnTheSequencer, AReceiverThatTakesNothingIsTriedLessOftenUntilItDoes) 
     resync.push_back(kRingOn);
     EXPECT_EQ(device.take_messages(), resync);
     EXPECT_EQ(panel->status.state(), DeviceStatus::State::connected);
+}
+
+// A client that made its writable port under another name and then took the
+// device's name: the panel's first tick past the rename look finds it and
+// resynchronises it; renamed away, the next tick lets it go.
+TEST(PanelOnTheSequencer, AClientRenamedToTheDeviceIsFoundAtTheNextTick) {
+    if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
+    TestClient device("Not the device yet");
+    device.add_port(kWritable);
+    memory::window_reset();
+    const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
+    const platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, screen));
+    test_support::answer_with_thunks(host);
+    memory::make_view(host, memory::ControlKind::slider, MainDialog::mix_tag);
+    memory::make_view(host, memory::ControlKind::checkbox, MainDialog::ring_tag);
+    auto panel = std::make_unique<MainDialog>();
+    panel->host = host;
+    ASSERT_TRUE(panel->open());
+    EXPECT_EQ(panel->link.destination, 0u);
+
+    device.rename(kDeviceName);
+    wait_for_the_rename_look();
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
+    ASSERT_NE(panel->link.destination, 0u) << "not found at the first tick after the rename";
+    std::vector<Bytes> resync(32, kDown);
+    resync.push_back(kRingOn);
+    EXPECT_EQ(device.take_messages(), resync);
+
+    device.rename("Not the device any more");
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
+    EXPECT_EQ(panel->link.destination, 0u) << "still held at the first tick after renaming away";
 }
 
 // Packet lists as laid out in memory: numPackets, then packets back to back,

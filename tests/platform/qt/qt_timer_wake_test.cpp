@@ -73,6 +73,21 @@ private slots:
         timer_invalidate(timer);
     }
 
+    // Early sends are rationed: a burst of readiness past the ration is
+    // sent later, each one, and none of them moves the schedule.
+    void readiness_past_the_ration_still_fires() {
+        const TimerRef timer = timer_schedule_repeating(3600, qt::view_ref(view_), Action::timer_thunk, nullptr);
+        timer_fire_when_readable(timer, fds_[0]);
+        for (std::size_t fired = 0; fired < 6; ++fired) {
+            QCOMPARE(write(fds_[1], "x", 1), 1);
+            QTRY_COMPARE(view_->senders.size(), fired + 1);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(view_->senders.size(), 6u);  // drained each time: no extra sends
+        QCOMPARE(qt::timer(timer)->remainingTime() > 3500 * 1000, true);
+        timer_invalidate(timer);
+    }
+
     void an_invalidated_or_unwatched_timer_is_not_fired() {
         const TimerRef unwatched = timer_schedule_repeating(3600, qt::view_ref(view_), Action::timer_thunk, nullptr);
         timer_fire_when_readable(unwatched, fds_[0]);
