@@ -25,6 +25,7 @@
 #include "platform/qt/qt_resources.h"
 #include "shell/dbus_interface.h"
 #include "shell/native_view.h"
+#include "tests/support/event_wait.h"
 #include "shell/panel_classes.h"
 #include "shell/panel_control.h"
 #include "tests/support/repeated.h"
@@ -166,7 +167,7 @@ void PanelControlTest::requests_move_the_controls_and_send_exactly_their_message
 
     control_->answer("control quit");
     QCOMPARE(quits_, 0);  // after the answer, on the loop
-    QTRY_COMPARE_WITH_TIMEOUT(quits_, 1, 10000);
+    QVERIFY(test_support::wait_for_event([this] { return quits_ == 1; }));
 }
 
 void PanelControlTest::a_missing_device_gets_the_changed_values_when_it_appears() {
@@ -226,7 +227,7 @@ void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() 
         {{QStringLiteral("Mix"), 10}},
         {{QStringLiteral("Connected"), false}, {QStringLiteral("Device"), QString()}},
     };
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.changes.size(), expected.size(), 10000);
+    QVERIFY(test_support::wait_for_event([&] { return recorder.changes.size() >= expected.size(); }));
     QCOMPARE(recorder.changes, expected);
 }
 

@@ -80,7 +80,7 @@ private slots:
         timer_fire_when_readable(timer, fds_[0]);
         for (std::size_t fired = 0; fired < 6; ++fired) {
             QCOMPARE(write(fds_[1], "x", 1), 1);
-            QTRY_COMPARE(view_->senders.size(), fired + 1);
+            QVERIFY(test_support::wait_for_event([&] { return view_->senders.size() == fired + 1; }));
         }
         QCoreApplication::processEvents();
         QCOMPARE(view_->senders.size(), 6u);  // drained each time: no extra sends
