@@ -73,7 +73,8 @@ check_lintian() {
 # desktop ICON_SIZE...
 # Each desktop entry validates clean and gives a menu what it reads: a name,
 # categories, a program in the package and an icon in the package at every
-# size.
+# size, named with the application's id, and its texts in German, Spanish
+# and French.
 check_desktop() {
   local entries=("$root"/usr/share/applications/*.desktop)
   [ -f "${entries[0]}" ] || fail "the package has no desktop entry"
@@ -95,6 +96,16 @@ check_desktop() {
     [ -x "$root/usr/bin/$exec" ] || fail "$entry: Exec=$exec is not a program of the package"
     [ -n "$icon" ] && [[ "$icon" != */* ]] || fail "$entry: Icon should name a theme icon: '$icon'"
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon.svg"
+    # One identity: the entry, its icon and the application carry one id.
+    [ "$(basename "$entry" .desktop)" = io.github.rifftap.panel ] && [ "$icon" = io.github.rifftap.panel ] ||
+      fail "$entry: the entry and its icon should be io.github.rifftap.panel (Icon=$icon)"
+    # The texts a menu shows, in each language the panel speaks.
+    local language key
+    for language in de es fr; do
+      for key in GenericName Comment; do
+        grep -q "^$key\[$language\]=." "$entry" || fail "$entry: no $key[$language]"
+      done
+    done
     local size
     for size in "$@"; do
       [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
@@ -122,6 +133,14 @@ check_metainfo() {
     [ -z "$others" ] && grep -q -E '^[[:space:]]*I: [^ ]+: unknown-tag developer$' <<<"$report" || fail "appstreamcli: $report"
   fi
   echo "$report"
+  # One identity: the component's id and the desktop entry it launches.
+  local file
+  for file in "$root"/usr/share/metainfo/*.xml; do
+    grep -q '<id>io.github.rifftap.panel</id>' "$file" &&
+      grep -q '<launchable type="desktop-id">io.github.rifftap.panel.desktop</launchable>' "$file" ||
+      fail "$file: the id and the launchable should be io.github.rifftap.panel"
+    grep -q '<summary xml:lang="de">' "$file" || fail "$file: no German summary"
+  done
 }
 
 # manpages
