@@ -24,6 +24,7 @@
 #include "shell/panel_classes.h"
 #include "shell/panel_window.h"
 #include "shell/status_line.h"
+#include "tests/support/panel_window_loader.h"
 
 namespace {
 
@@ -112,11 +113,9 @@ void PanelLooksTest::cleanup() {
 }
 
 void PanelLooksTest::open_panel() {
-    platform::qt::ClassRegistry registry;
-    register_panel_classes(registry);
-    platform::qt::InterfaceLoader loader(registry);
-    window_ = loader.load_file(platform::qt::interface_file_path());
-    QVERIFY2(window_ != nullptr, qPrintable(loader.error_string()));
+    QString error;
+    window_ = test_support::load_panel_window(error);
+    QVERIFY2(window_ != nullptr, qPrintable(error));
     window_->show();
     finish_panel_window(window_.get());
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

@@ -25,6 +25,7 @@
 #include "shell/panel_tray.h"
 #include "shell/status_line.h"
 #include "shell/translations.h"
+#include "tests/support/panel_window_loader.h"
 
 namespace {
 
@@ -75,11 +76,9 @@ void PanelTranslationsTest::the_window_speaks_the_users_language() {
     memory::midi_reset();
     install_translations();
 
-    platform::qt::ClassRegistry registry;
-    register_panel_classes(registry);
-    platform::qt::InterfaceLoader loader(registry);
-    const std::unique_ptr<QWidget> window = loader.load_file(platform::qt::interface_file_path());
-    QVERIFY2(window != nullptr, qPrintable(loader.error_string()));
+    QString error;
+    const std::unique_ptr<QWidget> window = test_support::load_panel_window(error);
+    QVERIFY2(window != nullptr, qPrintable(error));
 
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("levelLabel"))->text(), QString::fromUtf8(expected->level));
     QCOMPARE(shown(window->findChild<QMenu*>(QStringLiteral("menuHelp"))->title()),

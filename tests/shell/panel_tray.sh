@@ -43,17 +43,13 @@ wait_until() {
 
 exited() { ! kill -0 "$1" 2>/dev/null; }
 
-# An X server on a display of its own, so that runs side by side never meet.
+# An X session of its own (Xvfb and openbox), so that runs side by side never meet.
 source "$(dirname "$0")/../support/x_server.sh"
-start_x_server "$work/xvfb.log" || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-pids+=("$x_server_pid")
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-# Under the sanitizers: libxkbcommon-x11 strndup()s the server's unterminated
-# atom names, which strict string checks take for an overflow; the check
-# stays on for everything else.
-if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}; fi
-start_window_manager "$work/openbox.log" || { echo "FAIL: openbox did not start"; cat "$work/openbox.log"; exit 1; }
-pids+=("$window_manager_pid")
+x_server_pid="" window_manager_pid=""
+start_x_session "$work"
+session=$?
+pids+=($x_server_pid $window_manager_pid)
+[ "$session" = 0 ] || exit 1
 
 tray_pid=""
 start_tray() {

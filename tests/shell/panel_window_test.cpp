@@ -35,6 +35,7 @@
 #include "shell/panel_window.h"
 #include "shell/status_line.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/panel_window_loader.h"
 #include "tests/support/repeated.h"
 
 using platform::qt::QtPreferences;
@@ -118,11 +119,9 @@ void PanelWindowTest::cleanup() {
 }
 
 void PanelWindowTest::open_panel() {
-    platform::qt::ClassRegistry registry;
-    register_panel_classes(registry);
-    platform::qt::InterfaceLoader loader(registry);
-    window_ = loader.load_file(platform::qt::interface_file_path());
-    QVERIFY2(window_ != nullptr, qPrintable(loader.error_string()));
+    QString error;
+    window_ = test_support::load_panel_window(error);
+    QVERIFY2(window_ != nullptr, qPrintable(error));
     host_ = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window_.get())->centralWidget());
     QVERIFY(host_ != nullptr && host_->dialog() != nullptr);
     slider_ = host_->findChild<QSlider*>();

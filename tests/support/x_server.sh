@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the tests that need a real X server: start_x_server starts Xvfb
 # on a display of its own and exports DISPLAY; start_window_manager starts
-# openbox on it. The caller ends them (their pids are in x_server_pid and
+# openbox on it; start_x_session does both, for Qt programs to run there. The caller ends them (their pids are in x_server_pid and
 # window_manager_pid). A display is taken only when nothing holds it: neither a
 # lock file in /tmp nor a socket in the abstract namespace, which every
 # chroot on the machine shares (so that a test in a chroot never reaches the
@@ -54,4 +54,17 @@ start_window_manager() {
   done
   cat "$log".* >"$log"
   return 1
+}
+
+# start_x_session FOLDER: an X server and a window manager, their logs in
+# FOLDER, and the environment for Qt programs to use them; says why and is
+# false when either does not start.
+start_x_session() {
+  start_x_server "$1/xvfb.log" || { echo "FAIL: Xvfb did not start"; cat "$1/xvfb.log"; return 1; }
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  # Under the sanitizers: libxkbcommon-x11 strndup()s the server's
+  # unterminated atom names, which strict string checks take for an
+  # overflow; the check stays on for everything else.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}; fi
+  start_window_manager "$1/openbox.log" || { echo "FAIL: openbox did not start"; cat "$1/openbox.log"; return 1; }
 }
