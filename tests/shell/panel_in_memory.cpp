@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
             device = 0;
             host->timer_thunk(dialog.poll_timer.timer);
         }
-        std::cout << "done" << std::endl;
+        std::cout << "done\n" << std::flush;
     });
-    std::cout << "ready" << std::endl;
+    std::cout << "ready\n" << std::flush;
     return QApplication::exec();
 }

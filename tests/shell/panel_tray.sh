@@ -50,6 +50,9 @@ start_x_session "$work"
 session=$?
 pids+=($x_server_pid $window_manager_pid)
 [ "$session" = 0 ] || exit 1
+# No session bus: so that nothing starts one of its own for this X display
+# (libdbus would, through dbus-launch) and outlives the test.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 
 tray_pid=""
 start_tray() {
