@@ -53,6 +53,10 @@ pids+=($x_server_pid $window_manager_pid)
 # No session bus: so that nothing starts one of its own for this X display
 # (libdbus would, through dbus-launch) and outlives the test.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
+# Qt 6.8 asks the desktop portal for its settings at start and frees the
+# watcher of that query only when the answer comes; a second launch, which
+# ends before its event loop runs, leaves it to LeakSanitizer. No portal here.
+export QT_NO_XDG_DESKTOP_PORTAL=1
 
 tray_pid=""
 start_tray() {
