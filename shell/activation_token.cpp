@@ -52,7 +52,7 @@ void send_to_root(xcb_connection_t* connection, xcb_window_t root, xcb_client_me
         reinterpret_cast<const char*>(&message));
 }
 
-// Under X11, as the startup-notification and EWMH specifications have it:
+// Under X11, as freedesktop.org's startup notification and EWMH standards have it:
 // the window names the launch it answers (_NET_STARTUP_ID), asks the window
 // manager to activate it as of the launch's time (_NET_ACTIVE_WINDOW from an
 // application), and ends the launcher's startup notification ("remove").

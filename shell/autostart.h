@@ -8,7 +8,7 @@
 // the installed desktop entry, which starts the panel with its window hidden
 // (`rifftap-panel --hidden`). The desktop reads the folder at login; nothing
 // else is involved, so the entry works under any desktop that follows the
-// XDG autostart specification. Main thread only.
+// XDG Autostart standard (freedesktop.org). Main thread only.
 namespace autostart {
 
 // The entry's full path; empty when neither XDG_CONFIG_HOME nor a home

@@ -62,7 +62,7 @@ void PanelTrayTest::start_at_login_follows_the_entry_made_or_removed_by_hand() {
     open_menu(tray);
     QVERIFY(start_at_login->isChecked());
 
-    // Turned off by hand the way the specification of autostart says.
+    // Turned off by hand with Hidden=true, as the XDG Autostart standard has it.
     QVERIFY(own.open(QIODevice::Append));
     own.write("Hidden=true\n");
     own.close();
