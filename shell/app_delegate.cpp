@@ -5,9 +5,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
-#include <cstdio>
-
 #include "device/main_dialog.h"
+#include "platform/qt/stderr_line.h"
 #include "shell/activation_token.h"
 #include "shell/bundle_text.h"
 #include "shell/dialog_view.h"
@@ -23,11 +22,6 @@ void on_action(QWidget* window, const char* name, Work work) {
     if (auto* action = window->findChild<QAction*>(QLatin1String(name))) {
         QObject::connect(action, &QAction::triggered, window, work);
     }
-}
-
-void say(const QString& text) {
-    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ bool AppDelegate::should_finish_launching() {
 bool AppDelegate::should_show_window_at_launch() {
     if (!options_.hidden) return true;
     if (tray_available_()) return false;
-    say(QObject::tr("no system tray to wait in: showing the window"));
+    platform::qt::say(QObject::tr("no system tray to wait in: showing the window"));
     return true;
 }
 
@@ -100,7 +94,7 @@ void AppDelegate::did_finish_launching(QWidget* window) {
                                      "%1 keeps running in the system tray and keeps the device set; "
                                      "Quit from the icon's menu ends it")
                                      .arg(bundle_text("CFBundleName"));
-            say(text);
+            platform::qt::say(text);
             if (tray_ != nullptr) tray_->tell(text);
         },
         // The window has closed for good (no tray, or Quit): the dialog saves

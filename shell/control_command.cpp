@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/qt/file_lock.h"
+#include "platform/qt/stderr_line.h"
 #include "shell/local_line_client.h"
 #include "shell/offline_control.h"
 #include "shell/single_instance.h"
@@ -22,11 +23,6 @@ constexpr int answer_wait_ms = 10000;
 // a second at most).
 constexpr int lock_wait_ms = 3000;
 
-void say(const QString& text) {
-    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 int report(const PanelState& state, bool status, bool json) {
     if (status) {
         std::fprintf(stdout, "%s\n", (json ? state.json() : state.text()).toLocal8Bit().constData());
@@ -39,12 +35,14 @@ int ask_panel(LocalLineClient& panel, const ControlRequest& request, bool status
     const QByteArray answer = panel.ask(request.to_line() + '\n', answer_wait_ms);
     const std::optional<PanelState> state = PanelState::from_answer(answer);
     if (!state) {
-        say(QCoreApplication::translate("ControlCommand", "the running panel did not answer (%1)").arg(panel.error()));
+        platform::qt::say(
+            QCoreApplication::translate("ControlCommand", "the running panel did not answer (%1)").arg(panel.error()));
         return status_failed;
     }
     report(*state, status, json);
     if (!state->saved) {
-        say(QCoreApplication::translate("ControlCommand", "the running panel made the change but could not save it"));
+        platform::qt::say(
+            QCoreApplication::translate("ControlCommand", "the running panel made the change but could not save it"));
         return status_failed;
     }
     return EXIT_SUCCESS;
@@ -54,10 +52,11 @@ int apply_offline(const ControlRequest& request, bool status, bool json) {
     QString error;
     const std::optional<PanelState> state = OfflineControl::apply(request, &error);
     if (!state) {
-        say(error);
+        platform::qt::say(error);
         return status_failed;
     }
-    if (request.quit) say(QCoreApplication::translate("ControlCommand", "no panel is running: there is none to quit"));
+    if (request.quit)
+        platform::qt::say(QCoreApplication::translate("ControlCommand", "no panel is running: there is none to quit"));
     return report(*state, status, json);
 }
 
@@ -71,7 +70,7 @@ int run_control_command(const ControlRequest& request, bool status, bool json) {
     switch (panel.connect_to(path, connect_wait_ms)) {
         case LocalLineClient::Reach::connected: return ask_panel(panel, request, status, json);
         case LocalLineClient::Reach::busy:
-            say(QCoreApplication::translate("ControlCommand", "a panel is running but does not answer"));
+            platform::qt::say(QCoreApplication::translate("ControlCommand", "a panel is running but does not answer"));
             return status_failed;
         case LocalLineClient::Reach::refused:
         case LocalLineClient::Reach::absent:
@@ -80,8 +79,8 @@ int run_control_command(const ControlRequest& request, bool status, bool json) {
     // A panel may have started since: it listens before it lets the lock go.
     platform::qt::FileLock lock(SingleInstance::lock_path(path));
     if (lock.lock(lock_wait_ms) == platform::qt::FileLock::Result::busy) {
-        say(QCoreApplication::translate("ControlCommand", "%1 stays locked: a panel is starting or stuck")
-                .arg(lock.path()));
+        platform::qt::say(QCoreApplication::translate("ControlCommand", "%1 stays locked: a panel is starting or stuck")
+                              .arg(lock.path()));
         return status_failed;
     }
     if (panel.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {

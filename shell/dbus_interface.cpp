@@ -9,18 +9,8 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVariant>
 
-#include <cstdio>
-
+#include "platform/qt/stderr_line.h"
 #include "shell/panel_control.h"
-
-namespace {
-
-void say(const QString& text) {
-    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
-}  // namespace
 
 DBusInterface::DBusInterface(PanelControl* control, QObject* parent) : QDBusVirtualObject(parent), control_(control) {
     if (control != nullptr) {
@@ -29,18 +19,20 @@ DBusInterface::DBusInterface(PanelControl* control, QObject* parent) : QDBusVirt
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        say(QCoreApplication::translate("DBusInterface", "no session bus (%1): running without the D-Bus interface")
+        platform::qt::say(
+            QCoreApplication::translate("DBusInterface", "no session bus (%1): running without the D-Bus interface")
                 .arg(bus.lastError().message()));
         return;
     }
     if (!bus.registerVirtualObject(QLatin1String(path), this)) {
-        say(QCoreApplication::translate("DBusInterface", "cannot register %1 on the session bus")
-                .arg(QLatin1String(path)));
+        platform::qt::say(QCoreApplication::translate("DBusInterface", "cannot register %1 on the session bus")
+                              .arg(QLatin1String(path)));
         return;
     }
     if (!bus.registerService(QLatin1String(service))) {
         bus.unregisterObject(QLatin1String(path));
-        say(QCoreApplication::translate("DBusInterface", "the session bus name %1 is taken (%2): running without it")
+        platform::qt::say(
+            QCoreApplication::translate("DBusInterface", "the session bus name %1 is taken (%2): running without it")
                 .arg(QLatin1String(service), bus.lastError().message()));
         return;
     }

@@ -1,4 +1,5 @@
 #include "shell/local_line_server.h"
+#include "platform/qt/stderr_line.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -229,6 +230,5 @@ void LocalLineServer::arm_deadline() {
 void LocalLineServer::say_once(unsigned notice, const QString& text) {
     if ((said_ & notice) != 0) return;
     said_ |= notice;
-    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    platform::qt::say(text);
 }

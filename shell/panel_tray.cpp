@@ -3,19 +3,14 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
-#include <cstdio>
 #include <utility>
 
+#include "platform/qt/stderr_line.h"
 #include "shell/autostart.h"
 #include "shell/bundle_text.h"
 #include "shell/status_line.h"
 
 namespace {
-
-void say(const QString& text) {
-    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 bool window_shown(const QWidget* window) { return window->isVisible() && !window->isMinimized(); }
 
@@ -75,7 +70,7 @@ void PanelTray::refresh_menu() {
 void PanelTray::set_start_at_login(bool on) {
     QString error;
     if (!(on ? autostart::enable(&error) : autostart::disable(&error))) {
-        say(error);
+        platform::qt::say(error);
         tell(error);
     }
     start_at_login_->setChecked(autostart::enabled());

@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <utility>
 
 #include "platform/qt/file_lock.h"
+#include "platform/qt/stderr_line.h"
 #include "shell/activation_token.h"
 #include "shell/local_line_client.h"
 #include "shell/runtime_folder.h"
@@ -25,11 +25,6 @@ constexpr int answer_wait_ms = 1000;
 const QByteArray raise_request = QByteArrayLiteral("raise");
 const QByteArray raised_answer = QByteArrayLiteral("raised\n");
 
-void say(const QString& text) {
-    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 QString socket_in(const QString& folder) {
     return folder + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name);
 }
@@ -39,7 +34,8 @@ QString socket_in(const QString& folder) {
 void ask_to_raise(LocalLineClient& running, const QByteArray& token) {
     const QByteArray request = token.isEmpty() ? raise_request : raise_request + ' ' + token;
     const QByteArray answer = running.ask(request + '\n', answer_wait_ms);
-    say(answer == raised_answer
+    platform::qt::say(
+        answer == raised_answer
             ? QCoreApplication::translate("SingleInstance", "already running: its window is brought to the front")
             : QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
 }
@@ -63,16 +59,16 @@ SingleInstance::SingleInstance(std::function<void(const QByteArray& token)> on_r
       launch_token_(std::move(launch_token)) {
     const RuntimeFolder::Found found = RuntimeFolder::find();
     if (found.path.isEmpty()) {
-        say(QCoreApplication::translate(
-                "SingleInstance",
-                "no private runtime folder for the socket that keeps this panel the only one (%1); "
-                "running without it")
-                .arg(found.passed_over));
+        platform::qt::say(QCoreApplication::translate(
+                              "SingleInstance",
+                              "no private runtime folder for the socket that keeps this panel the only one (%1); "
+                              "running without it")
+                              .arg(found.passed_over));
         return;
     }
     if (!found.passed_over.isEmpty()) {
-        say(QCoreApplication::translate("SingleInstance", "%1; keeping the socket in %2 instead")
-                .arg(found.passed_over, found.path));
+        platform::qt::say(QCoreApplication::translate("SingleInstance", "%1; keeping the socket in %2 instead")
+                              .arg(found.passed_over, found.path));
     }
     role_ = decide(socket_in(found.path));
 }
@@ -83,8 +79,8 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
     platform::qt::FileLock lock(lock_path(path));
     const bool locked = lock.lock(lock_wait_ms) == platform::qt::FileLock::Result::locked;
     if (!locked)
-        say(QCoreApplication::translate("SingleInstance", "%1 %2; deciding without it")
-                .arg(lock.path(), lock.problem()));
+        platform::qt::say(QCoreApplication::translate("SingleInstance", "%1 %2; deciding without it")
+                              .arg(lock.path(), lock.problem()));
 
     LocalLineClient running;
     switch (running.connect_to(path, connect_wait_ms)) {
@@ -93,7 +89,7 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             ask_to_raise(running, launch_token_);
             return Role::second;
         case LocalLineClient::Reach::busy:
-            say(QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
+            platform::qt::say(QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
             return Role::second;
         case LocalLineClient::Reach::refused: {
             // Nothing listens: a socket a killed panel left behind, unless it
@@ -102,7 +98,8 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             struct stat info = {};
             if (!locked || ::lstat(native.constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
                 ::unlink(native.constData()) != 0) {
-                say(QCoreApplication::translate("SingleInstance",
+                platform::qt::say(
+                    QCoreApplication::translate("SingleInstance",
                                                 "nothing answers on %1, and it is not removed %2; running without it")
                         .arg(path, locked ? QCoreApplication::translate("SingleInstance", "(it is not a socket)")
                                           : QCoreApplication::translate("SingleInstance", "without the lock")));
@@ -112,7 +109,8 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
         }
         case LocalLineClient::Reach::absent: break;
         case LocalLineClient::Reach::failed:
-            say(QCoreApplication::translate("SingleInstance", "cannot connect to %1 (%2); running without it")
+            platform::qt::say(
+                QCoreApplication::translate("SingleInstance", "cannot connect to %1 (%2); running without it")
                     .arg(path, running.error()));
             return Role::alone;
     }
@@ -131,8 +129,8 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             ask_to_raise(running, launch_token_);
             return Role::second;
         }
-        say(QCoreApplication::translate("SingleInstance", "cannot listen on %1 (%2); running without it")
-                .arg(path, error));
+        platform::qt::say(QCoreApplication::translate("SingleInstance", "cannot listen on %1 (%2); running without it")
+                              .arg(path, error));
         return Role::alone;
     }
     return Role::first;

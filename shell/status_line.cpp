@@ -80,11 +80,14 @@ QString StatusLine::text_of(DeviceStatus::State state, const QString& address) {
 }
 
 QStringList StatusLine::longest_lines() {
-    const QString device = QString::fromLatin1(device_name);
-    return {QCoreApplication::translate("StatusLine", "No MIDI sequencer: load the snd-seq module"),
-            QCoreApplication::translate("StatusLine", "Looking for %1\u2026").arg(device),
-            QCoreApplication::translate("StatusLine", "%1 does not accept messages").arg(device),
-            QCoreApplication::translate("StatusLine", "Connected to %1 (%2)").arg(device, QStringLiteral("255:255"))};
+    // The longest address the sequencer gives: client and port 255.
+    const QString widest_address = QStringLiteral("255:255");
+    QStringList lines;
+    for (const DeviceStatus::State state : {DeviceStatus::State::no_sequencer, DeviceStatus::State::looking,
+                                            DeviceStatus::State::refusing, DeviceStatus::State::connected}) {
+        lines << text_of(state, widest_address);
+    }
+    return lines;
 }
 
 void StatusLine::invoke(int state) {

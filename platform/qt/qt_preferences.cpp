@@ -17,6 +17,7 @@
 
 #include "platform/parse_int32.h"
 #include "platform/qt/file_lock.h"
+#include "platform/qt/stderr_line.h"
 
 namespace platform::qt {
 namespace {
@@ -264,8 +265,7 @@ bool QtPreferences::may_replace(const SettingsFile::Reading& reading) {
 void QtPreferences::say_once(Notice notice, const QString& text) {
     if ((said_ & notice) != 0) return;
     said_ |= notice;
-    std::fprintf(stderr, "rifftap-panel: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    say(text);
 }
 
 }  // namespace platform::qt

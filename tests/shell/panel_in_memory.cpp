@@ -24,12 +24,10 @@
 
 #include "device/main_dialog.h"
 #include "platform/memory/memory_midi.h"
-#include "platform/qt/interface_loader.h"
-#include "platform/qt/qt_resources.h"
 #include "shell/native_view.h"
-#include "shell/panel_classes.h"
 #include "shell/panel_window.h"
 #include "shell/translations.h"
+#include "tests/support/panel_window_loader.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -37,12 +35,10 @@ int main(int argc, char** argv) {
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
 
-    platform::qt::ClassRegistry registry;
-    register_panel_classes(registry);
-    platform::qt::InterfaceLoader loader(registry);
-    const std::unique_ptr<QWidget> window = loader.load_file(platform::qt::interface_file_path());
+    QString error;
+    const std::unique_ptr<QWidget> window = test_support::load_panel_window(error);
     if (window == nullptr) {
-        std::fprintf(stderr, "%s\n", qPrintable(loader.error_string()));
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     finish_panel_window(window.get());

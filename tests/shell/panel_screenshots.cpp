@@ -23,14 +23,12 @@
 
 #include "device/main_dialog.h"
 #include "platform/memory/memory_midi.h"
-#include "platform/qt/interface_loader.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/qt/qt_preferences.h"
-#include "platform/qt/qt_resources.h"
 #include "shell/native_view.h"
-#include "shell/panel_classes.h"
 #include "shell/panel_window.h"
 #include "shell/translations.h"
+#include "tests/support/panel_window_loader.h"
 
 namespace {
 
@@ -69,12 +67,10 @@ int main(int argc, char** argv) {
     platform::qt::QtPreferences::shared().synchronize();
     platform::qt::QtPreferences::reset_shared();
 
-    platform::qt::ClassRegistry registry;
-    register_panel_classes(registry);
-    platform::qt::InterfaceLoader loader(registry);
-    const std::unique_ptr<QWidget> window = loader.load_file(platform::qt::interface_file_path());
+    QString error;
+    const std::unique_ptr<QWidget> window = test_support::load_panel_window(error);
     if (window == nullptr) {
-        QTextStream(stderr) << loader.error_string() << '\n';
+        QTextStream(stderr) << error << '\n';
         return 1;
     }
     finish_panel_window(window.get());

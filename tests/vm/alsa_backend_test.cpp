@@ -929,14 +929,9 @@ TEST_F(Backend, EmulatorTakesMessagesOnlyFromConnectedClients) {
     }
 }
 
-// The panel's own discovery, on the in-memory window system and this
-// backend: a resynchronisation that the kernel refuses part way is sent again
-// in full at the next tick, and only then.
-TEST(PanelOnTheSequencer, ARefusedResynchronisationIsSentAgainAtTheNextTick) {
-    if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
-    TestClient device(kDeviceName);
-    device.set_input_pool(8);  // before the port: a resize drops what is queued
-    device.add_port(kWritable);
+// The panel's dialog in a window of the in-memory window system, its slider
+// and checkbox in place, opened on this backend; none when it did not open.
+std::unique_ptr<MainDialog> open_panel() {
     memory::window_reset();
     const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
     const platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, screen));
@@ -945,7 +940,19 @@ TEST(PanelOnTheSequencer, ARefusedResynchronisationIsSentAgainAtTheNextTick) {
     memory::make_view(host, memory::ControlKind::checkbox, MainDialog::ring_tag);
     auto panel = std::make_unique<MainDialog>();
     panel->host = host;
-    ASSERT_TRUE(panel->open());
+    return panel->open() ? std::move(panel) : nullptr;
+}
+
+// The panel's own discovery, on the in-memory window system and this
+// backend: a resynchronisation that the kernel refuses part way is sent again
+// in full at the next tick, and only then.
+TEST(PanelOnTheSequencer, ARefusedResynchronisationIsSentAgainAtTheNextTick) {
+    if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
+    TestClient device(kDeviceName);
+    device.set_input_pool(8);  // before the port: a resize drops what is queued
+    device.add_port(kWritable);
+    const std::unique_ptr<MainDialog> panel = open_panel();
+    ASSERT_NE(panel, nullptr);
     ASSERT_LT(device.take_messages().size(), 33u) << "the device's queue took the whole resynchronisation";
 
     device.set_input_pool(200);
@@ -965,15 +972,8 @@ TEST(PanelOnTheSequencer, AReceiverThatTakesNothingIsTriedLessOftenUntilItDoes) 
     TestClient device(kDeviceName);
     device.set_input_pool(8);
     device.add_port(kWritable);
-    memory::window_reset();
-    const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
-    const platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, screen));
-    test_support::answer_with_thunks(host);
-    memory::make_view(host, memory::ControlKind::slider, MainDialog::mix_tag);
-    memory::make_view(host, memory::ControlKind::checkbox, MainDialog::ring_tag);
-    auto panel = std::make_unique<MainDialog>();
-    panel->host = host;
-    ASSERT_TRUE(panel->open());
+    const std::unique_ptr<MainDialog> panel = open_panel();
+    ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->status.state(), DeviceStatus::State::refusing);
 
     // Tried at ticks 1, 3, 7 and 15 of the next 16, each refused.
@@ -999,15 +999,8 @@ TEST(PanelOnTheSequencer, AClientRenamedToTheDeviceIsFoundAtTheNextTick) {
     if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
     TestClient device("Not the device yet");
     device.add_port(kWritable);
-    memory::window_reset();
-    const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
-    const platform::ViewRef host = memory::window_content_view(memory::make_window({{0, 0}, {368, 136}}, screen));
-    test_support::answer_with_thunks(host);
-    memory::make_view(host, memory::ControlKind::slider, MainDialog::mix_tag);
-    memory::make_view(host, memory::ControlKind::checkbox, MainDialog::ring_tag);
-    auto panel = std::make_unique<MainDialog>();
-    panel->host = host;
-    ASSERT_TRUE(panel->open());
+    const std::unique_ptr<MainDialog> panel = open_panel();
+    ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->link.destination, 0u);
 
     device.rename(kDeviceName);
