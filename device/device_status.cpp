@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "device/main_dialog.h"
+#include "device/device_name.h"
 
 void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination, bool refused) {
     State next = refused ? State::refusing : State::connected;

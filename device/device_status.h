@@ -7,14 +7,8 @@
 
 // What the panel tells its user about the device, as data: what is
 // happening (the state) and where the device is (its address, as the MIDI
-// system names it, "20:0"). The words are the user interface's, in the user's
-// language:
-//   no sequencer  "No MIDI sequencer: load the snd-seq module"
-//   looking       "Looking for Velmorant RiffTap Pro…"
-//   connected     "Connected to Velmorant RiffTap Pro (20:0)", without the
-//                 brackets when the device has no address to give
-//   refusing      "Velmorant RiffTap Pro does not accept messages" (held,
-//                 but its resynchronisation was refused)
+// system names it, "20:0"). The words, and any hint of what to do about a
+// state, belong to the user interface, in the user's language.
 // `update` runs after every scan and fires `changed()` only when the state or
 // the held destination changes, so a user interface shows it without polling.
 // Main thread only; allocates nothing except the address string, read only

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "device/device_name.h"
 #include "device/device_status.h"
 #include "device/midi_link.h"
 #include "framework/control_binding.h"
 #include "framework/timer.h"
 #include "framework/widget_dialog.h"
-
-// The exact MIDI destination name of the device: 21 characters; all 22 bytes,
-// the NUL included, take part in the comparison.
-inline constexpr char device_name[] = "Velmorant RiffTap Pro";
-static_assert(sizeof(device_name) == 22);
 
 // The control panel's window: a level slider (view tag 10, 0 to 32) and a ring
 // checkbox (view tag 20) joined to the device through `link`, restored from

@@ -5,7 +5,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
-#include "device/main_dialog.h"
+#include "device/device_name.h"
 #include "platform/qt/stderr_line.h"
 #include "shell/activation_token.h"
 #include "shell/bundle_text.h"

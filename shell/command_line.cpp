@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device/main_dialog.h"
+#include "device/device_name.h"
 #include "shell/activation_token.h"
 #include "shell/autostart.h"
 #include "shell/control_command.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "device/main_dialog.h"
+#include "device/device_name.h"
 #include "shell/control_request.h"
 #include "shell/status_line.h"
 

@@ -63,8 +63,12 @@ public:
 
     void invoke(int state) override;
 
-    // The line for `status`: "Looking for Velmorant RiffTap Pro…" and the
-    // others of DeviceStatus, translated; empty before the first update.
+    // The line for `status`, translated; empty before the first update:
+    //   no sequencer  "No MIDI sequencer: load the snd-seq module"
+    //   looking       "Looking for Velmorant RiffTap Pro…"
+    //   connected     "Connected to Velmorant RiffTap Pro (20:0)", without the
+    //                 brackets when the device has no address to give
+    //   refusing      "Velmorant RiffTap Pro does not accept messages"
     static QString text_of(const DeviceStatus& status);
     // The same for a status given as its state and address ("20:0", or empty).
     static QString text_of(DeviceStatus::State state, const QString& address);

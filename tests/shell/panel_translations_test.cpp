@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "device/main_dialog.h"
+#include "device/device_name.h"
 #include "platform/memory/memory_midi.h"
 #include "platform/qt/interface_loader.h"
 #include "platform/qt/qt_class_registry.h"
