@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     auto panel = std::make_unique<MainDialog>();
     panel->host = host;
     panel->open();
-    const platform::TimerRef timer = panel->poll_timer.timer;
+    const platform::TimerRef timer = panel->poll_timer().timer();
     timer_thunk(timer);  // takes in what opening announced
 
     const timespec pause{0, static_cast<long>(MainDialog::poll_interval * 1e9)};
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         timer_thunk(timer);
     }
     const double spent = thread_cpu_seconds() - start - outsider_spent;
-    if (panel->link.destination != 0) std::fputs("discovery_ticks: a device was found\n", stderr);
+    if (panel->link().destination != 0) std::fputs("discovery_ticks: a device was found\n", stderr);
     if (ticks > 0) {
         std::printf("%d destinations%s%s: %.1f us CPU per tick\n", destinations, announce ? ", announcing" : "",
                     paced ? ", paced" : "", spent / ticks * 1e6);

@@ -41,18 +41,18 @@ std::unique_ptr<MainDialog> open_panel(int other_destinations, bool device_prese
 
 void present_tick(benchmark::State& state) {
     const auto panel = open_panel(0, true);
-    const platform::TimerRef timer = panel->poll_timer.timer;
+    const platform::TimerRef timer = panel->poll_timer().timer();
     for (auto _ : state) timer_thunk(timer);
-    if (panel->link.destination == 0) state.SkipWithError("the device went missing");
+    if (panel->link().destination == 0) state.SkipWithError("the device went missing");
 }
 BENCHMARK(present_tick);
 
 void missing_scan(benchmark::State& state) {
     const int destinations = static_cast<int>(state.range(0));
     const auto panel = open_panel(destinations, false);
-    const platform::TimerRef timer = panel->poll_timer.timer;
+    const platform::TimerRef timer = panel->poll_timer().timer();
     for (auto _ : state) timer_thunk(timer);
-    if (panel->link.destination != 0) state.SkipWithError("a device was found");
+    if (panel->link().destination != 0) state.SkipWithError("a device was found");
     if (destinations > 0) {
         state.counters["per_destination"] = benchmark::Counter(
             destinations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

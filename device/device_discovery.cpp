@@ -21,10 +21,10 @@ bool reads_online(MIDIEndpointRef destination) {
 void MainDialog::poll_device(int ticks) {
     (void)ticks;
     std::int32_t offline = 1;  // a failed read leaves it: counts as offline
-    if (link.destination != 0) MIDIObjectGetIntegerProperty(link.destination, kMIDIPropertyOffline, &offline);
+    if (link_.destination != 0) MIDIObjectGetIntegerProperty(link_.destination, kMIDIPropertyOffline, &offline);
     if (offline == 0) return;
-    if (ticks_to_retry > 0) {
-        --ticks_to_retry;
+    if (ticks_to_retry_ > 0) {
+        --ticks_to_retry_;
         return;
     }
     find_device();
@@ -34,20 +34,20 @@ void MainDialog::find_device() {
     const bool found = hold_device();
     bool refused = false;
     if (found) {
-        const bool online_before = reads_online(link.destination);
+        const bool online_before = reads_online(link_.destination);
         resync_device();
-        refused = online_before && !reads_online(link.destination);
+        refused = online_before && !reads_online(link_.destination);
     }
-    refusals = refused ? std::min(refusals + 1, max_refusals) : 0;
+    refusals_ = refused ? std::min(refusals_ + 1, max_refusals) : 0;
     // A first refusal is tried again at the next tick, as any other send the
     // MIDI system refused; then after 1, 3 and 7 ticks.
-    ticks_to_retry = refusals == 0 ? 0 : (1 << (refusals - 1)) - 1;
+    ticks_to_retry_ = refusals_ == 0 ? 0 : (1 << (refusals_ - 1)) - 1;
     set_controls_enabled(found);
-    status.update(link.client, link.destination, refused);
+    status_.update(link_.client, link_.destination, refused);
 }
 
 bool MainDialog::hold_device() {
-    link.destination = 0;
+    link_.destination = 0;
     const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
     for (std::int32_t i = 0; i < count; ++i) {
         const auto index = static_cast<ItemCount>(i);
@@ -61,16 +61,21 @@ bool MainDialog::hold_device() {
         platform::string_release(string);
         if (std::memcmp(name, device_name, sizeof device_name) != 0) continue;
         // The first match decides, even when its second fetch gives none.
-        link.destination = MIDIGetDestination(index);
-        return link.destination != 0;
+        link_.destination = MIDIGetDestination(index);
+        return link_.destination != 0;
     }
     return false;
 }
 
 void MainDialog::resync_device() {
-    link.reset_level();
-    link.set_mix(platform::control_int_value(mix_binding->control));
-    link.set_ring(platform::control_int_value(ring_binding->control));
+    resync_device_to(platform::control_int_value(mix_binding_->control),
+                     platform::control_int_value(ring_binding_->control));
+}
+
+void MainDialog::resync_device_to(int mix, int ring) {
+    link_.reset_level();
+    link_.set_mix(mix);
+    link_.set_ring(ring);
 }
 
 void MainDialog::set_controls_enabled(bool enabled) {

@@ -56,10 +56,10 @@ public:
     void poll_device(int ticks);
     // Clears the destination and scans the destinations in index order for
     // `device_name`; the first match is held, resynchronised and the
-    // controls enabled. No match: the controls are disabled. Then `status`
+    // controls enabled. No match: the controls are disabled. Then `status()`
     // is updated. A match that read online before its resynchronisation and
     // offline after it refused it (the MIDI system marks a destination whose
-    // send it refused): counted in `refusals`, and told by `status`.
+    // send it refused): counted in `refusals()`, and told by `status()`.
     void find_device();
     // The scan itself: clears the destination, then holds the first one
     // named `device_name`, fetched a second time; true when that is not 0.
@@ -68,20 +68,36 @@ public:
     // Drives the device to the bottom of its range, then up to the slider's
     // value, then gives it the checkbox's state: at most 65 messages.
     void resync_device();
+    // The same from given values: `mix` (0 to 32) and `ring` (0 off, any
+    // other value on), for a dialog whose controls are not bound.
+    void resync_device_to(int mix, int ring);
     // Enables or disables every direct subview of the host view, in order.
     void set_controls_enabled(bool enabled);
 
     // The level slider's and the ring checkbox's bindings, owned by
-    // `components`.
-    ControlBinding* mix_binding = nullptr;
-    ControlBinding* ring_binding = nullptr;
-    MidiLink link;
-    Timer poll_timer;
-    // Resynchronisations refused in a row (at most 4), and the ticks still to
+    // `components`; none before `create_controls`.
+    const ControlBinding* mix_binding() const { return mix_binding_; }
+    const ControlBinding* ring_binding() const { return ring_binding_; }
+    // The device's sender: its client, port and held destination.
+    const MidiLink& link() const { return link_; }
+    // The poll; its platform timer is none while stopped.
+    const Timer& poll_timer() const { return poll_timer_; }
+    // Resynchronisations refused in a row (0 to 4), and the ticks still to
     // let pass before the next scan.
-    int refusals = 0;
-    int ticks_to_retry = 0;
-    // What the window tells the user; its `changed()` fires after a scan that
-    // changed it, the first time during `open`.
-    DeviceStatus status;
+    int refusals() const { return refusals_; }
+    int ticks_to_retry() const { return ticks_to_retry_; }
+    // What the window tells the user; `status_changed()` fires after a scan
+    // that changed it, the first time during `open`, and its functor belongs
+    // to the status.
+    const DeviceStatus& status() const { return status_; }
+    Callback& status_changed() { return status_.changed(); }
+
+private:
+    ControlBinding* mix_binding_ = nullptr;
+    ControlBinding* ring_binding_ = nullptr;
+    MidiLink link_;
+    Timer poll_timer_;
+    int refusals_ = 0;
+    int ticks_to_retry_ = 0;
+    DeviceStatus status_;
 };

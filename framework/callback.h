@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+
 // A callable taking one integer. A plain Functor does nothing when invoked.
 class Functor {
 public:
@@ -18,17 +21,18 @@ class MemberFunctor : public Functor {
 public:
     using Method = void (T::*)(int);
 
-    MemberFunctor(T* target_object, Method member) : target(target_object), method(member) {}
+    MemberFunctor(T* target, Method method) : target_(target), method_(method) {}
 
-    void invoke(int value) override { (target->*method)(value); }
+    void invoke(int value) override { (target_->*method_)(value); }
 
-    T* target;
-    Method method;
+private:
+    T* target_;
+    Method method_;
 };
 
-// Holds the current functor: its own do-nothing `idle_functor` until the first
-// `set_functor`, then a heap functor that it owns and deletes when the functor
-// is replaced or the Callback ends. Main thread only.
+// Holds the current functor: its own do-nothing one until the first
+// `set_functor`, then the functor it was given, which it deletes when the
+// functor is replaced or the Callback ends. Main thread only.
 class Callback {
 public:
     Callback() = default;
@@ -36,29 +40,31 @@ public:
     Callback& operator=(const Callback&) = delete;
     virtual ~Callback() { release_functor(); }
 
-    // Takes ownership of `f`, a heap functor (never none), deleting the one it
-    // replaces before returning; a functor therefore must not replace itself
-    // while it runs.
-    void set_functor(Functor* f) {
+    // Takes `f` (none makes the Callback idle again), deleting the functor it
+    // replaces before returning, while the Callback already reads idle; a
+    // functor therefore must not replace itself while it runs.
+    void set_functor(std::unique_ptr<Functor> f) {
         release_functor();
-        functor = f;
+        owned_ = std::move(f);
+        if (owned_ != nullptr) functor_ = owned_.get();
     }
 
     // Invokes the current functor; no check and no allocation.
-    void fire(int value) { functor->invoke(value); }
+    void fire(int value) { functor_->invoke(value); }
 
-    // Never none: `idle_functor` or the owned heap functor.
-    Functor* functor = &idle_functor;
-    Functor idle_functor;
+    // True while the do-nothing functor is the current one.
+    bool is_idle() const { return functor_ == &idle_functor_; }
 
 private:
     void release_functor() {
-        if (functor == &idle_functor) return;
-        Functor* previous = functor;
-        functor = &idle_functor;
-        // cppcheck-suppress autovarInvalidDeallocation ; previous is the owned heap functor (checked above)
-        delete previous;
+        functor_ = &idle_functor_;
+        owned_.reset();
     }
+
+    Functor idle_functor_;
+    // Never none: `idle_functor_` or the owned functor.
+    Functor* functor_ = &idle_functor_;
+    std::unique_ptr<Functor> owned_;
 };
 
 // A Callback that a platform object fires through one of the host view's

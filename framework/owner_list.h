@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/component.h"
 
 // The components a dialog owns, in the order pushed; destruction deletes them
@@ -11,17 +13,18 @@ public:
     OwnerList() = default;
     OwnerList(const OwnerList&) = delete;
     OwnerList& operator=(const OwnerList&) = delete;
-    // Deletes every non-null entry, from `top` down to the first.
+    // Deletes every entry, from the last pushed down to the first.
     virtual ~OwnerList();
 
-    // Appends `component` (null is stored and later skipped); the list owns
-    // it. A push onto a full list stops the program without storing.
-    void push(Component* component);
+    // Appends `component` (none is stored and later skipped) and owns it. A
+    // push onto a full list stops the program without storing.
+    void push(std::unique_ptr<Component> component);
 
-    int size() const { return top + 1; }
+    // The entries pushed, none included: 0 to `capacity`.
+    int size() const { return size_; }
 
-    // Entries beyond `top` are never read.
-    Component* items[capacity] = {};
-    // The last occupied entry; -1 when empty.
-    int top = -1;
+private:
+    // Entries from `size_` on are always none.
+    std::unique_ptr<Component> items_[capacity];
+    int size_ = 0;
 };

@@ -17,9 +17,7 @@ void widget_thunk(platform::ViewRef sender) {
 void timer_thunk(platform::TimerRef sender) {
     void* address = platform::timer_user_info(sender);
     if (address == nullptr) return;
-    auto* timer = static_cast<Timer*>(address);
-    timer->ticks += 1;
-    timer->fire(timer->ticks);
+    static_cast<Timer*>(address)->tick();
 }
 
 void menu_thunk(platform::MenuItemRef sender) {

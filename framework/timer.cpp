@@ -4,14 +4,19 @@ Timer::~Timer() { stop(); }
 
 void Timer::start(const HostLink& owner, double seconds) {
     stop();
-    timer = platform::timer_schedule_repeating(seconds, owner.host, platform::Action::timer_thunk,
-                                               static_cast<void*>(this));
+    timer_ = platform::timer_schedule_repeating(seconds, owner.host, platform::Action::timer_thunk,
+                                                static_cast<void*>(this));
 }
 
 void Timer::stop() {
-    ticks = 0;
-    if (timer != nullptr) {
-        platform::timer_invalidate(timer);
-        timer = nullptr;
+    ticks_ = 0;
+    if (timer_ != nullptr) {
+        platform::timer_invalidate(timer_);
+        timer_ = nullptr;
     }
+}
+
+void Timer::tick() {
+    ticks_ += 1;
+    fire(ticks_);
 }

@@ -20,11 +20,18 @@ public:
     // Stops, then schedules a repeating timer every `seconds` (seconds) aimed
     // at the timer thunk of `owner.host`; the count starts again from 0.
     void start(const HostLink& owner, double seconds);
-    // Sets `ticks` to 0 and invalidates the platform timer if one runs.
+    // Sets the tick count to 0 and invalidates the platform timer if one runs.
     void stop();
+    // One tick of the platform timer (its thunk calls this): adds 1 to the
+    // count, then fires with the new count.
+    void tick();
 
     // The scheduled platform timer, or none while stopped; not retained.
-    platform::TimerRef timer = nullptr;
+    platform::TimerRef timer() const { return timer_; }
     // Ticks since the last start or stop.
-    std::int32_t ticks = 0;
+    std::int32_t ticks() const { return ticks_; }
+
+private:
+    platform::TimerRef timer_ = nullptr;
+    std::int32_t ticks_ = 0;
 };

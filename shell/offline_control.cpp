@@ -43,16 +43,13 @@ std::optional<PanelState> OfflineControl::apply(const ControlRequest& request, Q
     }
 
     // The core's own scan and sender, without a window: the dialog's
-    // controls are none, so the resynchronisation is made here from the
-    // saved values, in the order the dialog's own makes it.
+    // controls are none, so the resynchronisation is made from the saved
+    // values.
     MainDialog dialog;
-    if (dialog.hold_device() && request.changes()) {
-        dialog.link.reset_level();
-        dialog.link.set_mix(state.mix);
-        dialog.link.set_ring(state.ring ? 1 : 0);
-    }
-    dialog.status.update(dialog.link.client, dialog.link.destination);
-    state.state = dialog.status.state();
-    state.address = QString::fromUtf8(dialog.status.address());
+    if (dialog.hold_device() && request.changes()) dialog.resync_device_to(state.mix, state.ring ? 1 : 0);
+    DeviceStatus status;
+    status.update(dialog.link().client, dialog.link().destination);
+    state.state = status.state();
+    state.address = QString::fromUtf8(status.address());
     return state;
 }

@@ -42,8 +42,8 @@ PanelState PanelControl::state() const {
     if (checkbox_ != nullptr) state.ring = checkbox_->isChecked();
     const auto* dialog = view_ == nullptr ? nullptr : dynamic_cast<const MainDialog*>(view_->dialog());
     if (dialog != nullptr) {
-        state.state = dialog->status.state();
-        state.address = QString::fromUtf8(dialog->status.address());
+        state.state = dialog->status().state();
+        state.address = QString::fromUtf8(dialog->status().address());
     }
     return state;
 }

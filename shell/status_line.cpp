@@ -6,6 +6,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
+#include <memory>
 
 #include "device/main_dialog.h"
 
@@ -108,5 +109,5 @@ void StatusLine::attach(MainDialog& dialog, QWidget* host) {
         label->reserve(longest_lines());
         bar->addWidget(label, 1);
     }
-    dialog.status.changed().set_functor(new StatusLine(dialog.status, label, stderr));
+    dialog.status_changed().set_functor(std::make_unique<StatusLine>(dialog.status(), label, stderr));
 }

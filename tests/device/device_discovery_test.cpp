@@ -41,11 +41,11 @@ TEST_P(NameMatchTest, OnlyTheExactNameMatchesAndTheFirstMatchWins) {
     MainDialog& panel = open_dialog();
 
     if (c.found) {
-        EXPECT_EQ(panel.link.destination, endpoints[*c.found]);
+        EXPECT_EQ(panel.link().destination, endpoints[*c.found]);
         EXPECT_EQ(sent(), repeated({{step_down, 32}, {ring_on, 1}}));
         EXPECT_TRUE(all_subviews(true));
     } else {
-        EXPECT_EQ(panel.link.destination, 0u);
+        EXPECT_EQ(panel.link().destination, 0u);
         EXPECT_TRUE(sent().empty());
         EXPECT_TRUE(all_subviews(false));
     }
@@ -83,7 +83,7 @@ TEST_F(DiscoveryTest, AMatchWhoseSecondFetchGivesNoEndpointLeavesTheDeviceMissin
         return ++fetches_of_first == 2 ? 0 : listed;
     });
     MainDialog& panel = open_dialog();
-    EXPECT_EQ(panel.link.destination, 0u);
+    EXPECT_EQ(panel.link().destination, 0u);
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(all_subviews(false));
     EXPECT_EQ(memory::midi_counters().string_property_reads, 1);  // the second destination is not examined
@@ -122,7 +122,7 @@ TEST_F(DiscoveryTest, AnUnpluggedDeviceIsNoticedOnTheNextTickAndControlsStayDisa
     memory::midi_clear_sent();
     const int enabled_before = memory::set_enabled_calls();
     EXPECT_EQ(memory::advance_clock(0.5), 1);
-    EXPECT_EQ(panel.link.destination, 0u);
+    EXPECT_EQ(panel.link().destination, 0u);
     EXPECT_TRUE(all_subviews(false));
     EXPECT_EQ(memory::set_enabled_calls(), enabled_before + 2);
 
@@ -149,7 +149,7 @@ TEST_F(DiscoveryTest, APluggedInDeviceIsResynchronisedWithTheControlsCurrentValu
     const MIDIEndpointRef again = memory::midi_add_destination(device_name);
     EXPECT_EQ(memory::advance_clock(0.5), 1);
 
-    EXPECT_EQ(panel.link.destination, again);
+    EXPECT_EQ(panel.link().destination, again);
     EXPECT_EQ(sent(), repeated({{step_down, 32}, {step_up, 7}, {ring_off, 1}}));
     EXPECT_TRUE(all_subviews(true));
 }
@@ -167,7 +167,7 @@ TEST_F(DiscoveryTest, ADeviceListedButOfflineIsResynchronisedOnEveryTick) {
     Messages twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(sent(), twice);
-    EXPECT_EQ(panel.link.destination, endpoint);
+    EXPECT_EQ(panel.link().destination, endpoint);
     EXPECT_TRUE(all_subviews(true));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ protected:
         auto* made = new MainDialog;
         dialog.reset(made);
         made->host = host;
-        made->status.changed().set_functor(new StatusRecorder(made->status, lines));
+        made->status_changed().set_functor(std::make_unique<StatusRecorder>(made->status(), lines));
         EXPECT_TRUE(made->open());
         return *made;
     }
@@ -64,7 +65,7 @@ TEST_F(DeviceStatusTest, EachChangeOfTheSystemOrTheDeviceIsToldOnceAndOnlyThen) 
     memory::midi_set_system_present(false);
     MainDialog& panel = open_watched();
     EXPECT_EQ(lines, Lines({no_sequencer}));
-    EXPECT_EQ(panel.status.state(), DeviceStatus::State::no_sequencer);
+    EXPECT_EQ(panel.status().state(), DeviceStatus::State::no_sequencer);
     ticks(3);
     EXPECT_EQ(lines.size(), 1u);
 
@@ -102,7 +103,7 @@ TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOf
     memory::midi_set_address(device, "20:0");
     memory::midi_refuse_sends(device, true);
     MainDialog& panel = open_watched();
-    EXPECT_EQ(panel.status.state(), DeviceStatus::State::refusing);
+    EXPECT_EQ(panel.status().state(), DeviceStatus::State::refusing);
     EXPECT_EQ(lines, Lines({"refusing"}));
 
     // At open, at the next tick, then after 1, 3 and 7 ticks let pass; then
@@ -124,14 +125,14 @@ TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOf
     memory::midi_refuse_sends(device, false);
     ticks(8);
     EXPECT_EQ(lines.back(), "connected at 20:0");
-    EXPECT_EQ(panel.refusals, 0);
+    EXPECT_EQ(panel.refusals(), 0);
     EXPECT_TRUE(memory::midi_sent().back().delivered);
 }
 
 TEST_F(DeviceStatusTest, AClientThatCouldNotBeCreatedMeansNoSequencerUntilADestinationIsListed) {
     memory::midi_fail_client_create(true);
     MainDialog& panel = open_watched();
-    EXPECT_EQ(panel.link.client, 0u);
+    EXPECT_EQ(panel.link().client, 0u);
     EXPECT_EQ(lines, Lines({no_sequencer}));
 
     // A held destination decides, whatever the client.

@@ -20,7 +20,7 @@ TEST_F(EarlyPollTest, AReadyDescriptorPollsAtOnceAndTheTicksKeepTheirSchedule) {
     memory::midi_set_wake_descriptor(kWakeDescriptor);
     add_controls();
     MainDialog& panel = open_dialog();
-    EXPECT_EQ(memory::timer_watched_descriptor(panel.poll_timer.timer), kWakeDescriptor);
+    EXPECT_EQ(memory::timer_watched_descriptor(panel.poll_timer().timer()), kWakeDescriptor);
     EXPECT_TRUE(all_subviews(false));
 
     memory::midi_add_destination(device_name);
@@ -37,7 +37,7 @@ TEST_F(EarlyPollTest, AReadyDescriptorPollsAtOnceAndTheTicksKeepTheirSchedule) {
 TEST_F(EarlyPollTest, NoDescriptorIsWatchedWithoutOneAndNoneOnceClosed) {
     add_controls();
     MainDialog& panel = open_dialog();
-    EXPECT_EQ(memory::timer_watched_descriptor(panel.poll_timer.timer), -1);
+    EXPECT_EQ(memory::timer_watched_descriptor(panel.poll_timer().timer()), -1);
 
     memory::midi_set_wake_descriptor(kWakeDescriptor);
     MainDialog& watched = open_dialog();

@@ -22,14 +22,14 @@ class MainDialogTest : public test_support::PanelTest {};
 TEST_F(MainDialogTest, ConstructionCreatesTheMidiClientAndPortAndTouchesNoView) {
     add_controls();
     MainDialog panel;
-    EXPECT_EQ(memory::midi_client_name(panel.link.client), "BrixMidi");
-    EXPECT_EQ(memory::midi_port_name(panel.link.port), "Output port");
-    EXPECT_EQ(memory::midi_port_client(panel.link.port), panel.link.client);
-    EXPECT_EQ(panel.link.destination, 0u);
+    EXPECT_EQ(memory::midi_client_name(panel.link().client), "BrixMidi");
+    EXPECT_EQ(memory::midi_port_name(panel.link().port), "Output port");
+    EXPECT_EQ(memory::midi_port_client(panel.link().port), panel.link().client);
+    EXPECT_EQ(panel.link().destination, 0u);
     EXPECT_EQ(panel.host, nullptr);
-    EXPECT_EQ(panel.mix_binding, nullptr);
-    EXPECT_EQ(panel.ring_binding, nullptr);
-    EXPECT_EQ(panel.poll_timer.timer, nullptr);
+    EXPECT_EQ(panel.mix_binding(), nullptr);
+    EXPECT_EQ(panel.ring_binding(), nullptr);
+    EXPECT_EQ(panel.poll_timer().timer(), nullptr);
     EXPECT_EQ(memory::timers_scheduled(), 0);
     EXPECT_EQ(memory::control_target(slider), nullptr);
     EXPECT_TRUE(memory::prefs_read_log().empty());
@@ -50,10 +50,10 @@ TEST_F(MainDialogTest, AFirstRunWithoutTheDeviceOpensWithDefaultsAndDisabledCont
     EXPECT_EQ(memory::prefs_read_log(), (Keys{"x", "y", "mix", "ring"}));
     EXPECT_EQ(memory::prefs_sync_count(), 2);  // after placing, after restoring
 
-    EXPECT_EQ(panel.mix_binding->control, slider);
-    EXPECT_EQ(panel.ring_binding->control, checkbox);
+    EXPECT_EQ(panel.mix_binding()->control, slider);
+    EXPECT_EQ(panel.ring_binding()->control, checkbox);
     EXPECT_EQ(panel.components.size(), 2);
-    const platform::TimerRef timer = panel.poll_timer.timer;
+    const platform::TimerRef timer = panel.poll_timer().timer();
     EXPECT_EQ(memory::live_timer_count(), 1);
     EXPECT_EQ(memory::timer_interval(timer), 0.5);
     EXPECT_EQ(memory::timer_target(timer), host);
@@ -81,7 +81,7 @@ TEST_P(OpeningWithTheDeviceTest, ResynchronisesFromTheRestoredValuesThenEnablesT
     EXPECT_EQ(sent(), c.expected);
     for (const memory::SentPacketList& list : memory::midi_sent()) {
         EXPECT_EQ(list.destination, endpoint);
-        EXPECT_EQ(list.port, panel.link.port);
+        EXPECT_EQ(list.port, panel.link().port);
     }
     EXPECT_TRUE(all_subviews(true));
 }
@@ -178,7 +178,7 @@ TEST_F(MainDialogTest, SaveKeepsWhatCloseKeepsAndThePollGoesOn) {
 TEST_F(MainDialogTest, NoTickReachesTheDialogAfterClose) {
     add_controls();
     open_dialog();
-    const platform::TimerRef timer = main_dialog().poll_timer.timer;
+    const platform::TimerRef timer = main_dialog().poll_timer().timer();
     dialog->close();
     const int scans = memory::midi_counters().destination_counts;
     EXPECT_FALSE(memory::timer_is_valid(timer));
@@ -189,7 +189,7 @@ TEST_F(MainDialogTest, NoTickReachesTheDialogAfterClose) {
 TEST_F(MainDialogTest, DestructionStopsThePollDisposesTheClientOnceAndReleasesTheControls) {
     add_controls();
     memory::midi_add_destination(device_name);
-    const MIDIClientRef client = open_dialog().link.client;
+    const MIDIClientRef client = open_dialog().link().client;
     memory::midi_clear_sent();
 
     dialog.reset();  // without close, as after a failed open
@@ -210,8 +210,8 @@ TEST_F(MainDialogTest, WithoutAMidiClientTheDialogWorksAndDisposesNothing) {
     memory::midi_fail_client_create(true);
     memory::midi_add_destination(device_name);
     MainDialog& panel = open_dialog();
-    EXPECT_EQ(panel.link.client, 0u);
-    EXPECT_EQ(panel.link.port, 0u);
+    EXPECT_EQ(panel.link().client, 0u);
+    EXPECT_EQ(panel.link().port, 0u);
     EXPECT_TRUE(all_subviews(true));
     EXPECT_EQ(memory::midi_sent().size(), 33u);  // handed to the MIDI services all the same
     dialog.reset();
@@ -223,7 +223,7 @@ TEST_F(MainDialogTest, AMissingCheckboxReadsOffAndIsSavedAsOff) {
     memory::prefs_store_int("mix", 2);
     memory::midi_add_destination(device_name);
     MainDialog& panel = open_dialog();
-    EXPECT_EQ(panel.ring_binding->control, nullptr);
+    EXPECT_EQ(panel.ring_binding()->control, nullptr);
     EXPECT_EQ(panel.components.size(), 2);
     EXPECT_EQ(sent(), repeated({{step_down, 32}, {step_up, 2}, {ring_off, 1}}));
     dialog->close();

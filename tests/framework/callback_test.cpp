@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     RecordingFunctor& operator=(const RecordingFunctor&) = delete;
     ~RecordingFunctor() override {
         std::string event = name_ + " deleted";
-        if (owner_ != nullptr && owner_->functor == &owner_->idle_functor) event += " while idle";
+        if (owner_ != nullptr && owner_->is_idle()) event += " while idle";
         journal_.events.push_back(event);
     }
     void invoke(int value) override { journal_.events.push_back(name_ + " " + std::to_string(value)); }
@@ -34,15 +35,15 @@ private:
 
 TEST(Callback, ANewCallbackIsIdleAndFiringDoesNothing) {
     Callback callback;
-    EXPECT_EQ(callback.functor, &callback.idle_functor);
+    EXPECT_TRUE(callback.is_idle());
     callback.fire(5);  // reaches the do-nothing functor
-    EXPECT_EQ(callback.functor, &callback.idle_functor);
+    EXPECT_TRUE(callback.is_idle());
 }
 
 TEST(Callback, FiringCallsTheCurrentFunctorWithTheValue) {
     Journal journal;
     Trigger trigger;
-    trigger.set_functor(new RecordingFunctor(journal, "f"));
+    trigger.set_functor(std::make_unique<RecordingFunctor>(journal, "f"));
     trigger.fire(3);
     trigger.fire(-1);
     EXPECT_EQ(journal.events, (std::vector<std::string>{"f 3", "f -1"}));
@@ -52,8 +53,8 @@ TEST(Callback, ReplacingDeletesTheOldFunctorOnceAndDestructionDeletesTheLast) {
     Journal journal;
     {
         Callback callback;
-        callback.set_functor(new RecordingFunctor(journal, "first", &callback));
-        callback.set_functor(new RecordingFunctor(journal, "second", &callback));
+        callback.set_functor(std::make_unique<RecordingFunctor>(journal, "first", &callback));
+        callback.set_functor(std::make_unique<RecordingFunctor>(journal, "second", &callback));
         // The old functor goes with the Callback already pointing at its idle
         // functor, so nothing can reach it while it is being deleted.
         EXPECT_EQ(journal.events, (std::vector<std::string>{"first deleted while idle"}));
@@ -62,6 +63,16 @@ TEST(Callback, ReplacingDeletesTheOldFunctorOnceAndDestructionDeletesTheLast) {
     }
     EXPECT_EQ(journal.events,
               (std::vector<std::string>{"first deleted while idle", "second 7", "second deleted while idle"}));
+}
+
+TEST(Callback, NoFunctorDeletesTheCurrentOneAndMakesItIdleAgain) {
+    Journal journal;
+    Callback callback;
+    callback.set_functor(std::make_unique<RecordingFunctor>(journal, "f", &callback));
+    callback.set_functor(nullptr);
+    EXPECT_TRUE(callback.is_idle());
+    callback.fire(2);
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"f deleted while idle"}));
 }
 
 struct Base {
@@ -82,7 +93,7 @@ struct Counter {
 TEST(MemberFunctor, CallsTheMemberWithTheValue) {
     Counter counter;
     Callback callback;
-    callback.set_functor(new MemberFunctor<Counter>(&counter, &Counter::add));
+    callback.set_functor(std::make_unique<MemberFunctor<Counter>>(&counter, &Counter::add));
     callback.fire(4);
     callback.fire(5);
     EXPECT_EQ(counter.total, 9);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,13 @@ struct Sink {
 
 class SinkFunctor : public MemberFunctor<Sink> {
 public:
-    explicit SinkFunctor(Sink& sink) : MemberFunctor<Sink>(&sink, &Sink::take) {}
-    ~SinkFunctor() override { ++target->functors_deleted; }
+    explicit SinkFunctor(Sink& sink) : MemberFunctor<Sink>(&sink, &Sink::take), sink_(sink) {}
+    ~SinkFunctor() override { ++sink_.functors_deleted; }
     SinkFunctor(const SinkFunctor&) = delete;
     SinkFunctor& operator=(const SinkFunctor&) = delete;
+
+private:
+    Sink& sink_;
 };
 
 class ControlBindingTest : public testing::Test {
@@ -60,8 +64,8 @@ TEST_F(ControlBindingTest, EachBindingFiresItsOwnFunctorWithItsOwnControlsValue)
     Sink ring;
     ControlBinding mix_binding(dialog, 10);
     ControlBinding ring_binding(dialog, 20);
-    mix_binding.set_functor(new SinkFunctor(mix));
-    ring_binding.set_functor(new SinkFunctor(ring));
+    mix_binding.set_functor(std::make_unique<SinkFunctor>(mix));
+    ring_binding.set_functor(std::make_unique<SinkFunctor>(ring));
 
     ASSERT_TRUE(memory::user_set_value(slider, 12));
     ASSERT_TRUE(memory::user_click(checkbox));          // off to on
@@ -76,7 +80,7 @@ TEST_F(ControlBindingTest, ABindingForAMissingTagReadsZeroIgnoresWritesAndNeverF
     Sink sink;
     {
         ControlBinding binding(dialog, 99);
-        binding.set_functor(new SinkFunctor(sink));
+        binding.set_functor(std::make_unique<SinkFunctor>(sink));
         EXPECT_EQ(binding.control, nullptr);
         platform::control_set_int_value(binding.control, 7);
         EXPECT_EQ(platform::control_int_value(binding.control), 0);
@@ -91,7 +95,7 @@ TEST_F(ControlBindingTest, ABindingForAMissingTagReadsZeroIgnoresWritesAndNeverF
 TEST_F(ControlBindingTest, DestructionDeletesTheFunctorAndLaterActionsOfTheControlDoNothing) {
     Sink sink;
     auto* binding = new ControlBinding(dialog, 10);
-    binding->set_functor(new SinkFunctor(sink));
+    binding->set_functor(std::make_unique<SinkFunctor>(sink));
     delete static_cast<Component*>(binding);  // as its owning dialog deletes it
 
     EXPECT_EQ(sink.functors_deleted, 1);
@@ -106,9 +110,9 @@ TEST_F(ControlBindingTest, DestructionLeavesALaterBindingOfTheSameControlInPlace
     Sink first_sink;
     Sink second_sink;
     auto* first = new ControlBinding(dialog, 10);
-    first->set_functor(new SinkFunctor(first_sink));
+    first->set_functor(std::make_unique<SinkFunctor>(first_sink));
     ControlBinding second(dialog, 10);
-    second.set_functor(new SinkFunctor(second_sink));
+    second.set_functor(std::make_unique<SinkFunctor>(second_sink));
     delete first;
 
     EXPECT_EQ(platform::cell_represented_object(platform::control_cell(slider)), static_cast<void*>(&second));
@@ -121,7 +125,7 @@ TEST_F(ControlBindingTest, DestructionLeavesALaterBindingOfTheSameControlInPlace
 TEST_F(ControlBindingTest, ThunksIgnoreSendersWithoutAnAddress) {
     Sink sink;
     ControlBinding ring_binding(dialog, 20);
-    ring_binding.set_functor(new SinkFunctor(sink));
+    ring_binding.set_functor(std::make_unique<SinkFunctor>(sink));
 
     // A control wired to the widget thunk that no binding has claimed.
     platform::control_set_target(slider, host);
@@ -142,7 +146,7 @@ TEST_F(ControlBindingTest, ThunksIgnoreSendersWithoutAnAddress) {
 TEST_F(ControlBindingTest, AMenuItemFiresItsTriggerWithItsTag) {
     Sink sink;
     Trigger trigger;
-    trigger.set_functor(new SinkFunctor(sink));
+    trigger.set_functor(std::make_unique<SinkFunctor>(sink));
     const platform::MenuItemRef item = memory::make_menu_item(42, &trigger, host, platform::Action::menu_thunk);
     ASSERT_TRUE(memory::user_choose(item));
     ASSERT_TRUE(memory::user_choose(item));

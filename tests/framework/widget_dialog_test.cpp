@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,9 +207,9 @@ private:
 
 TEST_F(WidgetDialogTest, DeletionThroughTheInterfaceDeletesComponentsLastPushedFirstSkippingNull) {
     auto* concrete = new ConcreteDialog(calls);
-    concrete->components.push(new RecordingComponent(calls, "a"));
+    concrete->components.push(std::make_unique<RecordingComponent>(calls, "a"));
     concrete->components.push(nullptr);
-    concrete->components.push(new RecordingComponent(calls, "b"));
+    concrete->components.push(std::make_unique<RecordingComponent>(calls, "b"));
     DialogWindow* window = concrete;
     delete window;
     EXPECT_EQ(calls, (Calls{"concrete dialog", "b deleted", "a deleted"}));
@@ -216,7 +217,7 @@ TEST_F(WidgetDialogTest, DeletionThroughTheInterfaceDeletesComponentsLastPushedF
 
 TEST_F(WidgetDialogTest, AListOf127ComponentsTakesOneMore) {
     for (int i = 0; i < 127; ++i) dialog.components.push(nullptr);
-    dialog.components.push(new RecordingComponent(calls, "last"));
+    dialog.components.push(std::make_unique<RecordingComponent>(calls, "last"));
     EXPECT_EQ(dialog.components.size(), 128);
 }
 

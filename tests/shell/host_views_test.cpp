@@ -207,7 +207,7 @@ void HostViewsTest::a_menu_item_fires_its_trigger_with_its_tag() {
     QVERIFY(view != nullptr);
     std::vector<int> values;
     Trigger trigger;
-    trigger.set_functor(new RecordingFunctor(values));
+    trigger.set_functor(std::make_unique<RecordingFunctor>(values));
     QAction item(window_.get());
     platform::qt::set_represented_object(&item, &trigger);
     item.setProperty("tag", 7);
@@ -242,9 +242,9 @@ void HostViewsTest::each_host_answers_only_its_own_actions() {
     RecordingDialog owner(log_);
     owner.host = platform::qt::view_ref(static_cast<QWidget*>(native));
     ControlBinding binding(owner, 10);
-    binding.set_functor(new RecordingFunctor(values));
+    binding.set_functor(std::make_unique<RecordingFunctor>(values));
     Trigger trigger;
-    trigger.set_functor(new RecordingFunctor(values));
+    trigger.set_functor(std::make_unique<RecordingFunctor>(values));
     QAction item(window_.get());
     platform::qt::set_represented_object(&item, &trigger);
     item.setProperty("tag", 3);

@@ -72,7 +72,7 @@ private slots:
 
 private:
     void open_panel();
-    void tick() { host_->timer_thunk(static_cast<MainDialog&>(*host_->dialog()).poll_timer.timer); }
+    void tick() { host_->timer_thunk(static_cast<MainDialog&>(*host_->dialog()).poll_timer().timer()); }
     // Properties.Set from another connection; the reply.
     QDBusMessage set(const char* name, const QVariant& value);
 

@@ -57,11 +57,11 @@ int main(int argc, char** argv) {
         } else if (command == "plug" && device == 0) {
             device = memory::midi_add_destination(device_name);
             memory::midi_set_address(device, "129:0");
-            host->timer_thunk(dialog.poll_timer.timer);
+            host->timer_thunk(dialog.poll_timer().timer());
         } else if (command == "unplug" && device != 0) {
             memory::midi_remove_destination(device);
             device = 0;
-            host->timer_thunk(dialog.poll_timer.timer);
+            host->timer_thunk(dialog.poll_timer().timer());
         }
         std::cout << "done\n" << std::flush;
     });

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     auto* host = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window.get())->centralWidget());
     auto& dialog = static_cast<MainDialog&>(*host->dialog());
     memory::midi_set_address(memory::midi_add_destination(device_name), "129:0");
-    host->timer_thunk(dialog.poll_timer.timer);
+    host->timer_thunk(dialog.poll_timer().timer());
     saved = save_picture(*window, folder.filePath(QStringLiteral("panel-connected%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;
 }

@@ -130,7 +130,7 @@ void PanelWindowTest::open_panel() {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
-void PanelWindowTest::tick() { host_->timer_thunk(dialog().poll_timer.timer); }
+void PanelWindowTest::tick() { host_->timer_thunk(dialog().poll_timer().timer()); }
 
 void PanelWindowTest::a_first_run_opens_centred_with_defaults_and_disabled_controls() {
     open_panel();
@@ -145,7 +145,7 @@ void PanelWindowTest::a_first_run_opens_centred_with_defaults_and_disabled_contr
     QVERIFY(controls_enabled(false));
     QVERIFY(memory::midi_sent_messages().empty());
 
-    const QTimer* poll = platform::qt::timer(dialog().poll_timer.timer);
+    const QTimer* poll = platform::qt::timer(dialog().poll_timer().timer());
     QVERIFY(poll->isActive());
     QCOMPARE(poll->interval(), 500);
 
@@ -242,7 +242,7 @@ void PanelWindowTest::closing_the_window_saves_the_controls_and_the_position() {
     open_panel();
     platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(slider_)), 12);
     platform::control_set_int_value(platform::qt::view_ref(static_cast<QWidget*>(checkbox_)), 0);
-    const QPointer<QTimer> poll(platform::qt::timer(dialog().poll_timer.timer));
+    const QPointer<QTimer> poll(platform::qt::timer(dialog().poll_timer().timer()));
     window_->close();
     QVERIFY(host_->dialog() == nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -284,7 +284,7 @@ void PanelWindowTest::closing_hides_the_window_while_a_tray_shows_the_icon() {
     window_->close();
     QVERIFY(!window_->isVisible());
     QVERIFY(host_->dialog() != nullptr);
-    QVERIFY(dialog().poll_timer.timer != nullptr);
+    QVERIFY(dialog().poll_timer().timer() != nullptr);
     start_next_run();  // what is on disk
     QCOMPARE(saved("mix"), std::optional<std::int32_t>(7));
     QCOMPARE(saved("x"), std::optional<std::int32_t>((1280 - 368) / 2 + 40));
@@ -378,7 +378,7 @@ void PanelWindowTest::the_status_line_writes_each_change_once() {
     QObject::connect(&label, &StatusLabel::shown, [&shown](const QString& text) { shown << text; });
     {
         DeviceStatus status;
-        status.changed().set_functor(new StatusLine(status, &label, stream));
+        status.changed().set_functor(std::make_unique<StatusLine>(status, &label, stream));
         status.update(client, 0);
         status.update(client, 0);
         const MIDIEndpointRef device = memory::midi_add_destination(device_name);

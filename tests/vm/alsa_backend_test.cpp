@@ -974,13 +974,13 @@ TEST(PanelOnTheSequencer, AReceiverThatTakesNothingIsTriedLessOftenUntilItDoes) 
     device.add_port(kWritable);
     const std::unique_ptr<MainDialog> panel = open_panel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->status.state(), DeviceStatus::State::refusing);
+    EXPECT_EQ(panel->status().state(), DeviceStatus::State::refusing);
 
     // Tried at ticks 1, 3, 7 and 15 of the next 16, each refused.
     memory::advance_clock(MainDialog::poll_interval * 16);
-    EXPECT_EQ(panel->status.state(), DeviceStatus::State::refusing);
-    EXPECT_EQ(panel->refusals, 4);
-    EXPECT_EQ(panel->ticks_to_retry, 6);  // of the 7 after the try at tick 15
+    EXPECT_EQ(panel->status().state(), DeviceStatus::State::refusing);
+    EXPECT_EQ(panel->refusals(), 4);
+    EXPECT_EQ(panel->ticks_to_retry(), 6);  // of the 7 after the try at tick 15
 
     device.set_input_pool(200);  // drops the 8 queued from the first try
     // The first read after the refusals reports the overflow (ENOSPC), no event.
@@ -989,7 +989,7 @@ TEST(PanelOnTheSequencer, AReceiverThatTakesNothingIsTriedLessOftenUntilItDoes) 
     std::vector<Bytes> resync(32, kDown);
     resync.push_back(kRingOn);
     EXPECT_EQ(device.take_messages(), resync);
-    EXPECT_EQ(panel->status.state(), DeviceStatus::State::connected);
+    EXPECT_EQ(panel->status().state(), DeviceStatus::State::connected);
 }
 
 // A client that made its writable port under another name and then took the
@@ -1001,19 +1001,19 @@ TEST(PanelOnTheSequencer, AClientRenamedToTheDeviceIsFoundAtTheNextTick) {
     device.add_port(kWritable);
     const std::unique_ptr<MainDialog> panel = open_panel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->link.destination, 0u);
+    EXPECT_EQ(panel->link().destination, 0u);
 
     device.rename(kDeviceName);
     wait_for_the_rename_look();
     EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
-    ASSERT_NE(panel->link.destination, 0u) << "not found at the first tick after the rename";
+    ASSERT_NE(panel->link().destination, 0u) << "not found at the first tick after the rename";
     std::vector<Bytes> resync(32, kDown);
     resync.push_back(kRingOn);
     EXPECT_EQ(device.take_messages(), resync);
 
     device.rename("Not the device any more");
     EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
-    EXPECT_EQ(panel->link.destination, 0u) << "still held at the first tick after renaming away";
+    EXPECT_EQ(panel->link().destination, 0u) << "still held at the first tick after renaming away";
 }
 
 // Packet lists as laid out in memory: numPackets, then packets back to back,
