@@ -159,8 +159,11 @@ int menu_item_tag(MenuItemRef item);
 
 // --- Threads ---
 
-// Runs `action` of `target` once on a new thread and waits for it to end, so
-// the action has run when this returns and `target` need only live until then.
+// Runs `action` of `target` once on a new thread and joins that thread before
+// returning: whatever the name says, no thread is left running, the action has
+// run when this returns, and `target` need only live until then. The name is
+// the window system's own for starting a worker thread, which the other
+// operations here carry too.
 void thread_detach(ViewRef target, Action action);
 
 // --- Bundle information ---

@@ -40,7 +40,7 @@ private:
 
 }  // namespace
 
-class TimerWakeTest : public QObject {
+class TimerFireWhenReadableTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -110,5 +110,5 @@ private:
     DrainingView* view_ = nullptr;
 };
 
-QTEST_MAIN(TimerWakeTest)
-#include "qt_timer_wake_test.moc"
+QTEST_MAIN(TimerFireWhenReadableTest)
+#include "qt_timer_fire_when_readable_test.moc"
