@@ -3,7 +3,9 @@
 #include "framework/widget.h"
 
 // Widgets in drawing order, not owned: the first is drawn first, so later ones
-// lie on top. Never holds a null entry.
+// lie on top. Never holds a null entry. The panel's own window draws none: it
+// is built from the interface file's controls, which draw themselves; this is
+// for a dialog that draws itself in an EventDispatcher.
 struct DrawList {
     static constexpr int capacity = 48;
 

@@ -12,6 +12,12 @@
 // origin at its top-left corner, y growing downward, in whole points truncated
 // toward zero. It answers no control actions. Main thread only, except
 // dummy_thread.
+//
+// The panel's own window does not use it: that window is built from the
+// interface file's controls, in a NativeView. It is there for a dialog that
+// draws itself (a WidgetDialog with a background and widgets), which an
+// interface file may name by this class; the window services' contract
+// tests it on Qt.
 class EventDispatcher : public DialogView {
     Q_OBJECT
 

@@ -1,7 +1,12 @@
 // The contract's driver for the in-memory window system: its own calls for
 // acting as the user, a manual clock for the loop.
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/memory/memory_window.h"
@@ -68,7 +73,58 @@ public:
 
     void start_next_run() override { memory::prefs_start_next_run(); }
 
+    // What the shell's drawing host does, played on the memory backend: each
+    // paint draws with the host's focus, and the mouse goes straight to the
+    // dialog.
+    void make_drawing_host(platform::FloatSize size, std::unique_ptr<WidgetDialog> dialog) override {
+        drawing_host_ = make_host(size, true);
+        dialog_ = std::move(dialog);
+        dialog_->host = drawing_host_;
+        dialog_->open();
+    }
+
+    platform::ImageRef make_image(platform::FloatSize size, std::uint32_t colour) override {
+        const platform::ImageRef image = memory::make_image(size);
+        colours_[image] = colour;
+        return image;
+    }
+
+    void paint(const Rect& region) override {
+        painted_from_ = memory::image_draws().size();
+        painted_region_ = region;
+        platform::view_lock_focus(drawing_host_);
+        dialog_->draw({0, 0}, region);
+        platform::view_unlock_focus(drawing_host_);
+    }
+
+    // The last draw into the host that covers `at`, inside the painted region
+    // (the window system clips a paint to it).
+    std::optional<std::uint32_t> painted_colour(Point at) const override {
+        if (!contains(painted_region_.x, painted_region_.y, painted_region_.width, painted_region_.height, at)) {
+            return std::nullopt;
+        }
+        const std::vector<memory::ImageDraw>& draws = memory::image_draws();
+        for (std::size_t i = draws.size(); i > painted_from_; --i) {
+            const memory::ImageDraw& draw = draws[i - 1];
+            const platform::FloatRect& to = draw.destination;
+            if (draw.focused_view != drawing_host_ ||
+                !contains(to.origin.x, to.origin.y, to.size.width, to.size.height, at)) {
+                continue;
+            }
+            return colours_.at(draw.image);
+        }
+        return std::nullopt;
+    }
+
+    void user_press(Point at) override { dialog_->mouse_click(1, at.x, at.y); }
+    void user_drag(Point to) override { dialog_->mouse_drag(to.x, to.y); }
+    void user_release(Point at) override { dialog_->mouse_click(0, at.x, at.y); }
+
 private:
+    static bool contains(double x, double y, double width, double height, Point at) {
+        return at.x >= x && at.y >= y && at.x < x + width && at.y < y + height;
+    }
+
     // A fresh world holding one 1280 x 720 screen, its visible frame the whole.
     static platform::ScreenRef empty_world_with_screen() {
         memory::window_reset();
@@ -77,6 +133,11 @@ private:
 
     platform::ScreenRef screen_;
     std::vector<Received> received_;
+    platform::ViewRef drawing_host_ = nullptr;
+    std::unique_ptr<WidgetDialog> dialog_;
+    std::map<platform::ImageRef, std::uint32_t> colours_;
+    std::size_t painted_from_ = 0;
+    Rect painted_region_;
 };
 
 }  // namespace

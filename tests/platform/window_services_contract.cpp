@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -335,6 +336,121 @@ TEST_F(WindowServicesContract, PreferencesSetAreSeenAtOnceAndSynchronisedOnesLas
     EXPECT_EQ(read_preference("x"), 300);
     EXPECT_EQ(read_preference("y"), -289);
     EXPECT_EQ(read_preference("ring"), std::nullopt);
+}
+
+// --- A dialog that draws: a WidgetDialog with a background and widgets ---
+
+constexpr std::uint32_t blue = 0x2040C0;
+constexpr std::uint32_t red = 0xC02020;
+constexpr std::uint32_t green = 0x20A040;
+constexpr std::uint32_t yellow = 0xE0C020;
+
+// A widget that paints one solid image over its area and logs the mouse it
+// takes: presses and releases inside its area, and, once pressed, the drags
+// and the release wherever they land.
+class Patch final : public Widget {
+public:
+    Patch(ImageRef image, Rect area, std::vector<std::string>& log, bool visible = true)
+        : image_(image), area_(area), log_(log), visible_(visible) {}
+
+    void draw(const Point& origin) override {
+        image_draw_in_rect(image_,
+                           {{static_cast<float>(origin.x + area_.x), static_cast<float>(origin.y + area_.y)},
+                            {static_cast<float>(area_.width), static_cast<float>(area_.height)}},
+                           {}, CompositeOperation::source_over, 1.0f);
+    }
+    bool mouse_drag(int x, int y) override {
+        log("drag", x, y);
+        return true;
+    }
+    Widget* mouse_click(bool down, int x, int y) override {
+        const bool inside = x >= area_.x && y >= area_.y && x < area_.x + area_.width && y < area_.y + area_.height;
+        if (!down && pressed_) {
+            pressed_ = false;
+            log("release", x, y);
+            return inside ? this : nullptr;
+        }
+        if (!inside) return nullptr;
+        pressed_ = down;
+        log(down ? "press" : "release", x, y);
+        return this;
+    }
+    bool is_enabled() override { return true; }
+    bool is_visible() override { return visible_; }
+
+private:
+    void log(const char* what, int x, int y) {
+        log_.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+
+    ImageRef image_;
+    Rect area_;
+    std::vector<std::string>& log_;
+    bool visible_;
+    bool pressed_ = false;
+};
+
+// Opens without placing its window: the drawing host keeps its size.
+class DrawingDialog final : public WidgetDialog {
+public:
+    bool open() override { return true; }
+};
+
+// A flipped 200 x 100 host: a blue background, a red patch under a green one
+// that overlaps it, and a hidden yellow one.
+class DrawingContract : public WindowServicesContract {
+protected:
+    void SetUp() override {
+        WindowServicesContract::SetUp();
+        background.image = driver->make_image({200, 100}, blue);
+        under = std::make_unique<Patch>(driver->make_image({50, 30}, red), Rect{10, 10, 50, 30}, log);
+        over = std::make_unique<Patch>(driver->make_image({50, 30}, green), Rect{40, 20, 50, 30}, log);
+        hidden = std::make_unique<Patch>(driver->make_image({20, 20}, yellow), Rect{150, 60, 20, 20}, log, false);
+        auto dialog = std::make_unique<DrawingDialog>();
+        dialog->background = &background;
+        for (Widget* widget : {under.get(), over.get(), hidden.get()}) dialog->widgets.push(widget);
+        driver->make_drawing_host({200, 100}, std::move(dialog));
+    }
+
+    std::vector<std::string> log;
+    BackgroundImage background;
+    std::unique_ptr<Patch> under, over, hidden;
+};
+
+TEST_F(DrawingContract, APaintDrawsTheBackgroundThenTheVisibleWidgetsInOrder) {
+    driver->paint({0, 0, 200, 100});
+    EXPECT_EQ(driver->painted_colour({5, 5}), blue);
+    EXPECT_EQ(driver->painted_colour({15, 15}), red);
+    EXPECT_EQ(driver->painted_colour({45, 25}), green) << "the later widget lies on top";
+    EXPECT_EQ(driver->painted_colour({85, 45}), green);
+    EXPECT_EQ(driver->painted_colour({155, 65}), blue) << "a hidden widget is not drawn";
+    EXPECT_EQ(driver->painted_colour({199, 99}), blue);
+}
+
+// The host's own coordinates, origin at the top-left: a region away from
+// the origin is painted where it lies, and nothing outside it.
+TEST_F(DrawingContract, APaintOfARegionPaintsThatRegionAlone) {
+    driver->paint({30, 15, 40, 20});
+    EXPECT_EQ(driver->painted_colour({30, 15}), red);
+    EXPECT_EQ(driver->painted_colour({50, 30}), green);
+    EXPECT_EQ(driver->painted_colour({69, 34}), green);
+    EXPECT_EQ(driver->painted_colour({65, 17}), blue) << "the background's part in the region";
+    EXPECT_EQ(driver->painted_colour({35, 12}), std::nullopt);
+    EXPECT_EQ(driver->painted_colour({15, 15}), std::nullopt);
+    EXPECT_EQ(driver->painted_colour({70, 25}), std::nullopt);
+    EXPECT_EQ(driver->painted_colour({5, 5}), std::nullopt);
+}
+
+TEST_F(DrawingContract, ThePressedWidgetHasTheMouseUntilTheRelease) {
+    driver->user_press({5, 5});  // the background takes nothing
+    driver->user_drag({6, 6});   // nothing holds the mouse
+    EXPECT_TRUE(log.empty());
+
+    driver->user_press({15, 12});
+    driver->user_drag({120, 70});
+    driver->user_release({121, 71});
+    driver->user_drag({130, 80});  // after the release, nothing holds it
+    EXPECT_EQ(log, (std::vector<std::string>{"press 15,12", "drag 120,70", "release 121,71"}));
 }
 
 TEST_F(WindowServicesContract, NoneHandlesDoNothingAndReadEmpty) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "framework/widget_dialog.h"
 #include "platform/window_services.h"
 
 // What the window-services contract needs beyond window_services.h: building
@@ -64,6 +67,23 @@ public:
     virtual void stored_by_earlier_run(const char* key, std::string_view text) = 0;
     // The next run of the program: the preferences store as it finds it.
     virtual void start_next_run() = 0;
+
+    // A dialog that draws its own content, in a host view as the shell's
+    // EventDispatcher is one: flipped, of `size`, alone in a shown window.
+    // The host sets the dialog's `host`, opens it, and hands it its paints
+    // and the left button's presses, drags and releases, in the host's own
+    // coordinates. One drawing host per driver.
+    virtual void make_drawing_host(platform::FloatSize size, std::unique_ptr<WidgetDialog> dialog) = 0;
+    // An image of `size` all in one opaque `colour` (0xRRGGBB).
+    virtual platform::ImageRef make_image(platform::FloatSize size, std::uint32_t colour) = 0;
+    // Has the drawing host repaint `region` of itself, onto nothing.
+    virtual void paint(const Rect& region) = 0;
+    // The colour the last paint left at `at`, or none where it painted nothing.
+    virtual std::optional<std::uint32_t> painted_colour(Point at) const = 0;
+    // As the user, with the left button, on the drawing host.
+    virtual void user_press(Point at) = 0;
+    virtual void user_drag(Point to) = 0;
+    virtual void user_release(Point at) = 0;
 };
 
 // The backend's driver; defined once in each contract binary.

@@ -4,6 +4,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -12,16 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/host_view.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/qt/qt_preferences.h"
+#include "shell/event_dispatcher.h"
 #include "tests/platform/window_services_driver.h"
 
 namespace contract {
@@ -73,6 +79,7 @@ public:
     ~QtWindowDriver() override {
         menu_items_.clear();
         window_.reset();
+        drawing_window_.reset();
         platform::qt::QtPreferences::reset_shared();
     }
 
@@ -153,8 +160,59 @@ public:
 
     void start_next_run() override { platform::qt::QtPreferences::reset_shared(); }
 
+    // The shell's own drawing host view, woken as the interface loader wakes it.
+    void make_drawing_host(platform::FloatSize size, std::unique_ptr<WidgetDialog> dialog) override {
+        // DialogFactory is a std::function, which must be copyable.
+        auto held = std::make_shared<std::unique_ptr<WidgetDialog>>(std::move(dialog));
+        drawing_window_ = std::make_unique<QMainWindow>();
+        drawing_host_ = new EventDispatcher(nullptr, [held](platform::ViewRef host) -> std::unique_ptr<DialogWindow> {
+            (*held)->host = host;
+            return std::move(*held);
+        });
+        drawing_window_->setCentralWidget(drawing_host_);
+        drawing_window_->resize(static_cast<int>(size.width), static_cast<int>(size.height));
+        drawing_window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(drawing_window_.get()));
+        drawing_host_->awake_from_interface();
+    }
+
+    platform::ImageRef make_image(platform::FloatSize size, std::uint32_t colour) override {
+        auto& image = images_.emplace_back(std::make_unique<QImage>(
+            static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB32));
+        image->fill(QColor::fromRgb(colour));
+        return platform::qt::image_ref(image.get());
+    }
+
+    // Onto a transparent picture, without the window's background.
+    void paint(const Rect& region) override {
+        painted_ = QImage(drawing_host_->size(), QImage::Format_ARGB32_Premultiplied);
+        painted_.fill(Qt::transparent);
+        const QRect area(region.x, region.y, region.width, region.height);
+        drawing_host_->render(&painted_, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    }
+
+    std::optional<std::uint32_t> painted_colour(Point at) const override {
+        const QRgb pixel = painted_.pixel(at.x, at.y);
+        if (qAlpha(pixel) == 0) return std::nullopt;
+        return pixel & 0xFFFFFFu;
+    }
+
+    void user_press(Point at) override { send_mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
+    void user_drag(Point to) override { send_mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton); }
+    void user_release(Point at) override { send_mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+
 private:
+    void send_mouse(QEvent::Type type, Point at, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPointF local(at.x, at.y);
+        QMouseEvent event(type, local, drawing_host_->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(drawing_host_, &event);
+    }
+
     QTemporaryDir config_;
+    std::vector<std::unique_ptr<QImage>> images_;
+    std::unique_ptr<QMainWindow> drawing_window_;
+    EventDispatcher* drawing_host_ = nullptr;  // owned by its window
+    QImage painted_;
     std::unique_ptr<QMainWindow> window_;
     std::vector<std::unique_ptr<QAction>> menu_items_;
     std::vector<Received> received_;
