@@ -155,8 +155,15 @@ QString SettingsFile::replace(const QByteArray& bytes) const {
     // full disk: the old file became a file of 0 bytes).
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
-    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError) {
-        QString error = out.errorString();
+    // A write that stops partway (the disk filled, the file size limit
+    // reached) sets no QFileDevice error, only the errno of the call that
+    // failed.
+    errno = 0;
+    const qint64 written = out.write(bytes);
+    const int write_error = errno;
+    if (written != bytes.size() || out.error() != QFileDevice::NoError) {
+        QString error =
+            out.error() == QFileDevice::NoError && write_error != 0 ? error_text(write_error) : out.errorString();
         out.cancelWriting();
         return error;
     }

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -143,6 +145,7 @@ private slots:
     void odd_files_lose_nothing();
     void a_full_file_system_leaves_the_file_as_it_was_data();
     void a_full_file_system_leaves_the_file_as_it_was();
+    void a_write_stopped_partway_says_why();
 
 private:
     // Points the store at a fresh config home, as a new process would find it.
@@ -567,6 +570,38 @@ void PreferencesTest::a_full_file_system_leaves_the_file_as_it_was() {
              QStringList{QStringLiteral("rifftap-panel.conf")});
     QCOMPARE(told.count(QStringLiteral("could not save the settings")), 1);
     QVERIFY2(told.contains(QStringLiteral("No space left on device")), qPrintable(told));
+}
+
+// A save that stops partway through its write, here at the file size limit
+// (no root needed), as a disk that fills during the write would stop it: the
+// user is told the system's reason, not "Unknown error".
+void PreferencesTest::a_write_stopped_partway_says_why() {
+    // Large enough that the limit cuts the save short after its first kilobyte.
+    const QByteArray stored = "[General]\nkept=" + QByteArray(2000, 'v') + "\nmix=12\n";
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(write_file(file_path(), stored));
+    start_over();
+    preferences_set_int("mix", 30, app);
+
+    StderrCapture stderr_capture;  // its file stays well under the limit
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = 1024;
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = preferences_synchronize(app);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous_handler);
+    const QString told = stderr_capture.text();
+
+    QVERIFY(!saved);
+    QVERIFY2(told.contains(QStringLiteral("could not save the settings to %1: File too large").arg(file_path())),
+             qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("Unknown error")), qPrintable(told));
+    QCOMPARE(contents_of(file_path()), stored);
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+             QStringList{QStringLiteral("rifftap-panel.conf")});
 }
 
 QTEST_GUILESS_MAIN(PreferencesTest)
