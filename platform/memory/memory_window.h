@@ -66,8 +66,6 @@ double control_min_value(platform::ViewRef control);
 double control_max_value(platform::ViewRef control);
 platform::ViewRef control_target(platform::ViewRef control);
 Action control_action(platform::ViewRef control);
-// How many times view_set_enabled was called, on any view.
-int set_enabled_calls();
 
 platform::ViewRef window_delegate(platform::WindowRef window);
 platform::ViewRef window_first_responder(platform::WindowRef window);
@@ -132,7 +130,6 @@ void prefs_store_int(std::string_view key, std::int32_t value);
 // What the last synchronise left under `key`, or nothing.
 std::optional<std::string> prefs_stored(std::string_view key);
 std::optional<std::int32_t> prefs_stored_int(std::string_view key);
-int prefs_sync_count();
 // Keys in the order they were read or set.
 const std::vector<std::string>& prefs_read_log();
 const std::vector<std::string>& prefs_write_log();

@@ -94,7 +94,6 @@ struct World {
     std::deque<PlatformEventObject> events;
     std::deque<PlatformImageObject> images;
     double now = 0;
-    int set_enabled_calls = 0;
     int threads_detached = 0;
     Action last_detached_action = Action::none;
     int terminate_count = 0;
@@ -104,7 +103,6 @@ struct World {
     std::map<std::string, std::string, std::less<>> bundle;
     std::map<std::string, std::string, std::less<>> prefs;         // as the running program sees them
     std::map<std::string, std::string, std::less<>> prefs_stored;  // as the next run finds them
-    int sync_count = 0;
     bool fail_sync = false;
     std::vector<std::string> read_log;
     std::vector<std::string> write_log;
@@ -210,7 +208,6 @@ double control_min_value(platform::ViewRef control) { return control == nullptr 
 double control_max_value(platform::ViewRef control) { return control == nullptr ? 0 : control->max_value; }
 platform::ViewRef control_target(platform::ViewRef control) { return control == nullptr ? nullptr : control->target; }
 Action control_action(platform::ViewRef control) { return control == nullptr ? Action::none : control->action; }
-int set_enabled_calls() { return world().set_enabled_calls; }
 
 platform::ViewRef window_delegate(platform::WindowRef window) { return window == nullptr ? nullptr : window->delegate; }
 platform::ViewRef window_first_responder(platform::WindowRef window) {
@@ -311,7 +308,6 @@ std::optional<std::int32_t> prefs_stored_int(std::string_view key) {
     return text ? platform::parse_int32(*text) : std::nullopt;
 }
 
-int prefs_sync_count() { return world().sync_count; }
 const std::vector<std::string>& prefs_read_log() { return world().read_log; }
 const std::vector<std::string>& prefs_write_log() { return world().write_log; }
 void prefs_fail_sync(bool fail) { world().fail_sync = fail; }
@@ -406,7 +402,6 @@ ViewRef view_subview_at(ViewRef view, int index) {
 
 void view_set_enabled(ViewRef view, bool enabled) {
     if (view == nullptr) return;
-    ++world().set_enabled_calls;
     view->enabled = enabled;
 }
 
@@ -519,7 +514,6 @@ void preferences_set_int(const char* key, std::int32_t value, PreferencesDomain)
 }
 
 bool preferences_synchronize(PreferencesDomain) {
-    ++world().sync_count;
     if (world().fail_sync) return false;
     world().prefs_stored = world().prefs;
     return true;

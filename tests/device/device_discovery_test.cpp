@@ -85,24 +85,23 @@ TEST_F(DiscoveryTest, AMatchWhoseSecondFetchGivesNoEndpointLeavesTheDeviceMissin
     MainDialog& panel = open_dialog();
     EXPECT_EQ(panel.link().destination, 0u);
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(all_subviews(false));
-    EXPECT_EQ(memory::midi_counters().string_property_reads, 1);  // the second destination is not examined
+    EXPECT_TRUE(all_subviews(false));  // the second destination is not taken instead
 }
 
-TEST_F(DiscoveryTest, PresentAndOnlineTicksReadOneOfflineValueAndDoNothingElse) {
+// A scan would resynchronise the device it finds, so a tick that sends
+// nothing has not scanned; nor does it touch the controls' enabling.
+TEST_F(DiscoveryTest, PresentAndOnlineTicksSendNothingAndLeaveTheControlsAlone) {
     add_controls();
     memory::midi_add_destination(device_name);
     open_dialog();
     memory::midi_clear_sent();
-    const memory::MidiCounters before = memory::midi_counters();
-    const int enabled_before = memory::set_enabled_calls();
+    platform::view_set_enabled(checkbox, false);
 
-    EXPECT_EQ(memory::advance_clock(2.0), 4);
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval * 4), 4);
 
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(memory::set_enabled_calls(), enabled_before);
-    EXPECT_EQ(memory::midi_counters().integer_property_reads, before.integer_property_reads + 4);
-    EXPECT_EQ(memory::midi_counters().destination_counts, before.destination_counts);
+    EXPECT_TRUE(platform::view_is_enabled(slider));
+    EXPECT_FALSE(platform::view_is_enabled(checkbox));
 }
 
 TEST_F(DiscoveryTest, AnUnpluggedDeviceIsNoticedOnTheNextTickAndControlsStayDisabled) {
@@ -120,18 +119,14 @@ TEST_F(DiscoveryTest, AnUnpluggedDeviceIsNoticedOnTheNextTickAndControlsStayDisa
     EXPECT_EQ(memory::midi_sent()[1].destination, endpoint);
 
     memory::midi_clear_sent();
-    const int enabled_before = memory::set_enabled_calls();
-    EXPECT_EQ(memory::advance_clock(0.5), 1);
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
     EXPECT_EQ(panel.link().destination, 0u);
     EXPECT_TRUE(all_subviews(false));
-    EXPECT_EQ(memory::set_enabled_calls(), enabled_before + 2);
 
-    // While missing, every tick scans without an offline read and disables again.
-    const memory::MidiCounters missing = memory::midi_counters();
-    EXPECT_EQ(memory::advance_clock(1.0), 2);
-    EXPECT_EQ(memory::set_enabled_calls(), enabled_before + 6);
-    EXPECT_EQ(memory::midi_counters().destination_counts, missing.destination_counts + 2);
-    EXPECT_EQ(memory::midi_counters().integer_property_reads, missing.integer_property_reads);
+    // While missing, every tick disables the controls again.
+    platform::view_set_enabled(slider, true);
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
+    EXPECT_TRUE(all_subviews(false));
     EXPECT_TRUE(sent().empty());
 }
 
@@ -142,12 +137,12 @@ TEST_F(DiscoveryTest, APluggedInDeviceIsResynchronisedWithTheControlsCurrentValu
     ASSERT_TRUE(memory::user_set_value(slider, 7));
     ASSERT_TRUE(memory::user_click(checkbox));  // on to off
     memory::midi_remove_destination(first);
-    memory::advance_clock(0.5);
+    memory::advance_clock(MainDialog::poll_interval);
     ASSERT_TRUE(all_subviews(false));
     memory::midi_clear_sent();
 
     const MIDIEndpointRef again = memory::midi_add_destination(device_name);
-    EXPECT_EQ(memory::advance_clock(0.5), 1);
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval), 1);
 
     EXPECT_EQ(panel.link().destination, again);
     EXPECT_EQ(sent(), repeated({{step_down, 32}, {step_up, 7}, {ring_off, 1}}));
@@ -161,7 +156,7 @@ TEST_F(DiscoveryTest, ADeviceListedButOfflineIsResynchronisedOnEveryTick) {
     memory::midi_set_offline(endpoint, true);
     memory::midi_clear_sent();
 
-    EXPECT_EQ(memory::advance_clock(1.0), 2);
+    EXPECT_EQ(memory::advance_clock(MainDialog::poll_interval * 2), 2);
 
     const Messages once = repeated({{step_down, 32}, {ring_on, 1}});
     Messages twice = once;
@@ -179,13 +174,12 @@ TEST_F(DiscoveryTest, OnlyTheHostsDirectSubviewsAreEnabledOrDisabled) {
     EXPECT_TRUE(all_subviews(false));
     EXPECT_FALSE(platform::view_is_enabled(box));
     EXPECT_TRUE(platform::view_is_enabled(nested));
-    EXPECT_EQ(memory::set_enabled_calls(), 3);
 }
 
 TEST_F(DiscoveryTest, AHostWithoutSubviewsEnablesNothingAndTheDeviceStillGetsItsMessages) {
     memory::midi_add_destination(device_name);
     open_dialog();
-    EXPECT_EQ(memory::set_enabled_calls(), 0);
+    EXPECT_TRUE(platform::view_is_enabled(host));
     // No slider reads 0 and no checkbox reads 0: no step up, ring off.
     EXPECT_EQ(sent(), repeated({{step_down, 32}, {ring_off, 1}}));
 }

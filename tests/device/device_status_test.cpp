@@ -108,15 +108,13 @@ TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOf
 
     // At open, at the next tick, then after 1, 3 and 7 ticks let pass; then
     // every 8 ticks.
-    const int counts_before = memory::midi_counters().destination_counts;
     std::vector<int> tries;
     for (int tick = 1; tick <= 24; ++tick) {
-        const int counts = memory::midi_counters().destination_counts;
+        const std::size_t sent_before = memory::midi_sent().size();
         ticks(1);
-        if (memory::midi_counters().destination_counts != counts) tries.push_back(tick);
+        if (memory::midi_sent().size() != sent_before) tries.push_back(tick);
     }
     EXPECT_EQ(tries, std::vector<int>({1, 3, 7, 15, 23}));
-    EXPECT_EQ(memory::midi_counters().destination_counts, counts_before + 5);
     EXPECT_EQ(memory::midi_sent().size(), 6u * 33u);  // each try a full resynchronisation
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_TRUE(all_subviews(true));  // held: the user may still change a value
@@ -127,6 +125,9 @@ TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOf
     EXPECT_EQ(lines.back(), "connected at 20:0");
     EXPECT_EQ(panel.refusals(), 0);
     EXPECT_TRUE(memory::midi_sent().back().delivered);
+    const std::size_t in_step = memory::midi_sent().size();
+    ticks(8);
+    EXPECT_EQ(memory::midi_sent().size(), in_step) << "tried again once in step";
 }
 
 TEST_F(DeviceStatusTest, AClientThatCouldNotBeCreatedMeansNoSequencerUntilADestinationIsListed) {

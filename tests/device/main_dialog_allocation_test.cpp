@@ -17,7 +17,7 @@ TEST_F(MainDialogAllocationTest, APresentTickAUserChangeAndAFullResynchronisatio
     memory::midi_clear_sent();
 
     int before = test_support::allocations();
-    const int ticks = memory::advance_clock(0.5);
+    const int ticks = memory::advance_clock(MainDialog::poll_interval);
     EXPECT_EQ(test_support::allocations(), before) << "present tick";
     EXPECT_EQ(ticks, 1);
 
@@ -37,7 +37,7 @@ TEST_F(MainDialogAllocationTest, TicksWhileTheDeviceIsMissingAllocateNothingOnce
     add_controls();
     open_dialog();
     const int before = test_support::allocations();
-    const int ticks = memory::advance_clock(2.0);
+    const int ticks = memory::advance_clock(MainDialog::poll_interval * 4);
     EXPECT_EQ(test_support::allocations(), before);
     EXPECT_EQ(ticks, 4);
 }

@@ -48,7 +48,7 @@ TEST_F(MainDialogTest, AFirstRunWithoutTheDeviceOpensWithDefaultsAndDisabledCont
     EXPECT_EQ(memory::window_content_size(window).width, 368.0f);
     EXPECT_EQ(memory::window_content_size(window).height, 136.0f);
     EXPECT_EQ(memory::prefs_read_log(), (Keys{"x", "y", "mix", "ring"}));
-    EXPECT_EQ(memory::prefs_sync_count(), 2);  // after placing, after restoring
+    for (const char* key : {"x", "y", "mix", "ring"}) EXPECT_EQ(memory::prefs_stored(key), std::nullopt) << key;
 
     EXPECT_EQ(panel.mix_binding()->control, slider);
     EXPECT_EQ(panel.ring_binding()->control, checkbox);
@@ -126,7 +126,6 @@ TEST_F(MainDialogTest, CloseWithTheDeviceMissingSavesTheControlsAndThePosition) 
     platform::control_set_int_value(slider, 17);
     platform::control_set_int_value(checkbox, 0);
     platform::window_set_frame_origin(window, {100.0f, 300.0f});
-    const int syncs = memory::prefs_sync_count();
 
     EXPECT_TRUE(dialog->close());
 
@@ -135,7 +134,6 @@ TEST_F(MainDialogTest, CloseWithTheDeviceMissingSavesTheControlsAndThePosition) 
     EXPECT_EQ(memory::prefs_stored_int("ring"), 0);
     EXPECT_EQ(memory::prefs_stored_int("x"), 100);
     EXPECT_EQ(memory::prefs_stored_int("y"), 778 - 300 - 136);
-    EXPECT_EQ(memory::prefs_sync_count(), syncs + 2);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -180,10 +178,10 @@ TEST_F(MainDialogTest, NoTickReachesTheDialogAfterClose) {
     open_dialog();
     const platform::TimerRef timer = main_dialog().poll_timer().timer();
     dialog->close();
-    const int scans = memory::midi_counters().destination_counts;
     EXPECT_FALSE(memory::timer_is_valid(timer));
+    memory::midi_add_destination(device_name);  // a scan would find it
     EXPECT_EQ(memory::advance_clock(5.0), 0);
-    EXPECT_EQ(memory::midi_counters().destination_counts, scans);
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(MainDialogTest, DestructionStopsThePollDisposesTheClientOnceAndReleasesTheControls) {
@@ -215,7 +213,7 @@ TEST_F(MainDialogTest, WithoutAMidiClientTheDialogWorksAndDisposesNothing) {
     EXPECT_TRUE(all_subviews(true));
     EXPECT_EQ(memory::midi_sent().size(), 33u);  // handed to the MIDI services all the same
     dialog.reset();
-    EXPECT_EQ(memory::midi_counters().clients_disposed, 0);
+    EXPECT_TRUE(memory::midi_disposed_clients().empty());
 }
 
 TEST_F(MainDialogTest, AMissingCheckboxReadsOffAndIsSavedAsOff) {

@@ -145,7 +145,7 @@ TEST_F(MidiLinkTest, WithoutAClientNothingIsDisposedAndSendsCarryOn) {
         link.set_mix(2);
         EXPECT_EQ(link.level, 2);
     }
-    EXPECT_EQ(memory::midi_counters().clients_disposed, 0);
+    EXPECT_TRUE(memory::midi_disposed_clients().empty());
     EXPECT_EQ(memory::midi_sent().size(), 2u);
 }
 
