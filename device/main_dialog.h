@@ -8,7 +8,7 @@
 #include "framework/widget_dialog.h"
 
 // The control panel's window: a level slider (view tag 10, 0 to 32) and a ring
-// checkbox (view tag 20) joined to the device through `link`, restored from
+// checkbox (view tag 20) joined to the device through `link()`, restored from
 // and saved to the settings store, with a 0.5-second poll that finds the
 // device, resynchronises it whenever it is found, and disables every control
 // of the window while it is missing. Main thread only; nothing is allocated
@@ -44,7 +44,7 @@ public:
 
     // Binds the slider and the checkbox, gives the slider its range, restores
     // both values from the settings store (before any callback is connected,
-    // so nothing is sent), connects them to `link`, and starts the poll.
+    // so nothing is sent), connects them to `link()`, and starts the poll.
     // Always true.
     bool create_controls();
 

@@ -52,7 +52,7 @@ private:
 // Shows the device status in the window's status bar and writes the same
 // line to a stream (standard error), each time the status changes, in the
 // user's language (the device's name is never translated). It is
-// the functor of the dialog's `status.changed()`, so the dialog owns it and it
+// the functor of the dialog's `status_changed()`, so the dialog owns it and it
 // never outlives the status it reads. Main thread only; allocates only when
 // the status changes.
 class StatusLine final : public Functor {
