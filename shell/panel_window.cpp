@@ -5,6 +5,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
 #include <QtGui/QPalette>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QApplication>
@@ -167,13 +168,15 @@ void fade_disabled_controls(QWidget* window) {
 
 // The program's own bitmaps of the installed icon rather than the icon
 // theme's: the theme's scalable one would page in Qt's SVG renderer, about
-// half a mebibyte, for a window icon drawn at 16 to 64 px.
+// half a mebibyte, for a window icon drawn at 16 to 64 px. Decoded here, a few
+// kilobytes: a file given to the icon by name would have Qt look through its
+// icon engine plugins first.
 QIcon panel_icon() {
     QIcon icon;
     // No name filter: it would page in the regular expression engine.
     QDirIterator bitmaps(platform::qt::resource_path(QStringLiteral("icons")), QDir::Files,
                          QDirIterator::Subdirectories);
-    while (bitmaps.hasNext()) icon.addFile(bitmaps.next());
+    while (bitmaps.hasNext()) icon.addPixmap(QPixmap(bitmaps.next()));
     return icon;
 }
 
