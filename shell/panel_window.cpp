@@ -1,9 +1,11 @@
 #include "shell/panel_window.h"
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
 #include <QtGui/QPalette>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QApplication>
@@ -164,11 +166,18 @@ void fade_disabled_controls(QWidget* window) {
     }
 }
 
-// The icon theme's, or else the SVG built into the program (the same file
-// that is installed into the hicolor theme).
+// The program's own bitmaps of the installed icon rather than the icon
+// theme's: the theme's scalable one would page in Qt's SVG renderer, about
+// half a mebibyte, for a window icon drawn at 16 to 64 px. Decoded here, a few
+// kilobytes: a file given to the icon by name would have Qt look through its
+// icon engine plugins first.
 QIcon panel_icon() {
-    return QIcon::fromTheme(QStringLiteral("io.github.rifftap.panel"),
-                            QIcon(platform::qt::resource_path(QStringLiteral("icons/io.github.rifftap.panel.svg"))));
+    QIcon icon;
+    // No name filter: it would page in the regular expression engine.
+    QDirIterator bitmaps(platform::qt::resource_path(QStringLiteral("icons")), QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (bitmaps.hasNext()) icon.addPixmap(QPixmap(bitmaps.next()));
+    return icon;
 }
 
 }  // namespace

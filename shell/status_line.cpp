@@ -1,6 +1,7 @@
 #include "shell/status_line.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QStringList>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QStatusBar>
@@ -27,12 +28,27 @@ void StatusLabel::show_status(const QString& text) {
 
 void StatusLabel::reserve(const QStringList& lines) {
     reserved_ = lines;
+    reserved_width_ = -1;
     updateGeometry();
 }
 
+int StatusLabel::reserved_width() const {
+    if (reserved_width_ < 0) {
+        reserved_width_ = 0;
+        for (const QString& line : reserved_) {
+            reserved_width_ = std::max(reserved_width_, fontMetrics().horizontalAdvance(line));
+        }
+    }
+    return reserved_width_;
+}
+
+void StatusLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) reserved_width_ = -1;
+    QLabel::changeEvent(event);
+}
+
 QSize StatusLabel::sizeHint() const {
-    int widest = fontMetrics().horizontalAdvance(status_);
-    for (const QString& line : reserved_) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    const int widest = std::max(fontMetrics().horizontalAdvance(status_), reserved_width());
     const QMargins margins = contentsMargins();
     return {widest + margins.left() + margins.right() + 2 * margin(), QLabel::sizeHint().height()};
 }

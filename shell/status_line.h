@@ -41,12 +41,17 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fit();
+    // The widest reserved line in pixels, measured once per font: layouts ask
+    // for the size hint many times, and each measure shapes every line.
+    int reserved_width() const;
 
     QString status_;
     QStringList reserved_;
+    mutable int reserved_width_ = -1;  // -1: not measured for the current font
 };
 
 // Shows the device status in the window's status bar and writes the same

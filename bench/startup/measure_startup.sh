@@ -222,9 +222,9 @@ table() {
   printf '\n%s: %d runs, idle window %d s; Designer plugins mapped by each program: %s\n' "$title" "$runs" \
     "$idle_seconds" "$(sort -u "$work/$env.designer_plugins" | tr '\n' ' ')"
   printf '%-34s %11s %11s %7s %-11s %-10s %-4s\n' metric "panel" "bare" ratio "min-max" goal met?
-  row "start-up to first loop iteration" " ms" startup "$env" ratio 1.3
+  row "start-up to first loop iteration" " ms" startup "$env" ratio 1.05
   row "start-up to first idle (info)" " ms" idle "$env" none
-  row "peak RSS (VmHWM)" " MiB" rss "$env" ratio 1.1
+  row "peak RSS (VmHWM)" " MiB" rss "$env" ratio 1.05
   row "idle CPU, % of one core" "%" cpu "$env" absolute 0.05
   row "idle CPU, /proc stat ticks (info)" "%" ticks "$env" none
 }

@@ -91,6 +91,7 @@ private slots:
     void texts_keep_their_contrast_data();
     void texts_keep_their_contrast();
     void a_large_font_makes_the_window_fit();
+    void the_status_line_keeps_room_in_a_new_font();
 
 private:
     void open_panel();
@@ -175,6 +176,20 @@ void PanelLooksTest::a_large_font_makes_the_window_fit() {
     for (int x = picture.width() - columns; x < picture.width(); ++x) {
         for (int y = 0; y < picture.height(); ++y) QCOMPARE(picture.pixel(x, y), background);
     }
+}
+
+// The room for the longest line is measured once per font: a font set later
+// (a desktop's font change) is measured again.
+void PanelLooksTest::the_status_line_keeps_room_in_a_new_font() {
+    const QString longest = QStringLiteral("Velmorant RiffTap Pro is not answering: check its cable");
+    StatusLabel label;
+    label.reserve({longest});
+    const int small = label.sizeHint().width();
+    QFont large = label.font();
+    large.setPointSize(label.font().pointSize() * 3);
+    label.setFont(large);
+    QVERIFY(label.sizeHint().width() >= QFontMetrics(large).horizontalAdvance(longest));
+    QVERIFY(label.sizeHint().width() > small);
 }
 
 QTEST_MAIN(PanelLooksTest)
