@@ -1,6 +1,7 @@
 #include "shell/dbus_interface.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
@@ -12,10 +13,33 @@
 #include "platform/qt/stderr_line.h"
 #include "shell/panel_control.h"
 
+namespace {
+
+// Why libdbus can find no session bus, or empty when it may: it looks for the
+// address in the environment, then for the user's bus socket, then for an X
+// display to start a bus on. Asking it when none of these is there would
+// start QtDBus's connection thread and page in its code, about 0.6 MiB, only
+// to fail.
+QString why_no_session_bus() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsSet("DISPLAY")) return {};
+    const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime_dir.isEmpty() && QFileInfo::exists(runtime_dir + QLatin1String("/bus"))) return {};
+    return QStringLiteral("no DBUS_SESSION_BUS_ADDRESS, $XDG_RUNTIME_DIR/bus or DISPLAY");
+}
+
+}  // namespace
+
 DBusInterface::DBusInterface(PanelControl* control, QObject* parent) : QDBusVirtualObject(parent), control_(control) {
     if (control != nullptr) {
         last_ = control->state();
         connect(control, &PanelControl::changed, this, &DBusInterface::announce);
+    }
+    const QString unreachable = why_no_session_bus();
+    if (!unreachable.isEmpty()) {
+        platform::qt::say(
+            QCoreApplication::translate("DBusInterface", "no session bus (%1): running without the D-Bus interface")
+                .arg(unreachable));
+        return;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

@@ -193,25 +193,32 @@ else
   wait_until exited "$panel_pid" || fail "the second panel still runs 10 s after SIGTERM"
 fi
 
-# No session bus: the panel runs and takes commands as before, and says so
-# once, however much happens.
+# No session bus, at an address that answers nothing or nowhere at all to look
+# for one: the panel runs and takes commands as before, and says so once,
+# however much happens.
+for address in "unix:path=$work/no-bus" ""; do
+no_bus=${address:-no address, no bus socket, no display}
+bus_env=()
+[ -z "$address" ] || bus_env=("DBUS_SESSION_BUS_ADDRESS=$address")
 rm -rf "$conf"
-DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$panel" >/dev/null 2>"$work/panel.err" &
+env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY "${bus_env[@]}" "$panel" >/dev/null 2>"$work/panel.err" &
 panel_pid=$!
 pids+=("$panel_pid")
 if ! wait_until test -S "$socket"; then
-  fail "no bus: the panel made no socket: $(cat "$work/panel.err")"
+  fail "no bus ($no_bus): the panel made no socket: $(cat "$work/panel.err")"
 else
   for change in "--mix +1" "--ring toggle" "--mix 9"; do
     # shellcheck disable=SC2086 # the words of the change
-    "$panel" $change >/dev/null 2>&1 || fail "no bus: $change failed"
+    "$panel" $change >/dev/null 2>&1 || fail "no bus ($no_bus): $change failed"
   done
-  "$panel" --quit >/dev/null 2>&1 || fail "no bus: --quit failed"
-  wait_until exited "$panel_pid" || fail "no bus: the panel still runs 10 s after --quit"
-  [ "$(value mix) $(value ring)" = "9 0" ] || fail "no bus: the settings file holds $(tr '\n' ' ' <"$conf")"
+  "$panel" --quit >/dev/null 2>&1 || fail "no bus ($no_bus): --quit failed"
+  wait_until exited "$panel_pid" || fail "no bus ($no_bus): the panel still runs 10 s after --quit"
+  [ "$(value mix) $(value ring)" = "9 0" ] ||
+    fail "no bus ($no_bus): the settings file holds $(tr '\n' ' ' <"$conf")"
   [ "$(grep -c 'no session bus' "$work/panel.err")" = 1 ] ||
-    fail "no bus: the panel did not say so exactly once: $(cat "$work/panel.err")"
+    fail "no bus ($no_bus): the panel did not say so exactly once: $(cat "$work/panel.err")"
 fi
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"
