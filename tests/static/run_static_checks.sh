@@ -63,9 +63,9 @@ json.dump([u for u in units if not u["file"].startswith(build)], sys.stdout, ind
       --template='{file}:{line}: {severity}({id}): {message}'
     ;;
   layers)
-    need python3
-    "$(dirname "$0")/include_layers_test.py" -q
-    "$(dirname "$0")/include_layers.py" "$source_dir"
+    # Debian's Python (scripts/packages.txt), whatever else the PATH holds.
+    /usr/bin/python3 "$(dirname "$0")/include_layers_test.py" -q
+    /usr/bin/python3 "$(dirname "$0")/include_layers.py" "$source_dir"
     ;;
   translations)
     # Qt 6's, which Debian keeps off the PATH (qt6-l10n-tools).
