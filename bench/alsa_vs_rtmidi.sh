@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 build=${1:-$RIFFTAP_ROOT/build-bench}
 rifftap_ensure_packages
-rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON
+rifftap_build bench "$build"
 "$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "$RIFFTAP_VM_KERNEL_CACHE" \
   --program "$build/bench/alsa_vs_rtmidi" --program "$build/tools/rifftap-emulator" \
   --file "$RIFFTAP_ROOT/tests/end_to_end/guest/emulator_lib.sh=/tests/lib/emulator_lib.sh" \

@@ -19,7 +19,7 @@ source "$(dirname "$0")/../scripts/lib.sh"
 build=${1:-$RIFFTAP_ROOT/build-bench}
 shift || true
 rifftap_ensure_packages
-rifftap_configure "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=ON -DRIFFTAP_BUILD_BENCHMARKS=ON
+rifftap_configure bench -B "$build"
 cmake --build "$build" -j "$RIFFTAP_JOBS" --target rifftap-panel rifftap-emulator seq_flood
 offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
 programs=() panels=()

@@ -17,7 +17,7 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 build=$(realpath -m "${1:-$RIFFTAP_ROOT/build-bench}")
 rifftap_ensure_packages
-rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON >/dev/null
+rifftap_build bench "$build" >/dev/null
 run_vm=${RIFFTAP_RUN_VM:-$RIFFTAP_ROOT/tests/vm/run_vm.sh}
 if [[ " ${BENCH_DEVICES:-gadget} " == *" gadget "* ]] && ! grep -q dummy_hcd "$run_vm"; then
   echo "$run_vm loads no USB modules: set RIFFTAP_RUN_VM, or BENCH_DEVICES=emulator" >&2

@@ -21,7 +21,7 @@ for program in "$@"; do
 done
 names+=(discovery_ticks)
 rifftap_ensure_packages
-rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON
+rifftap_build bench "$build"
 "$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$RIFFTAP_VM_KERNEL_CACHE}" \
   --program "$build/bench/discovery_ticks" "${programs[@]}" --program "$(command -v strace)" \
   --env "BENCH_TICKS=${BENCH_TICKS:-200}" --env "BENCH_RUNS=${BENCH_RUNS:-5}" --env "BENCH_PROGRAMS=${names[*]}" \

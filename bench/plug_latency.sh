@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 build=${1:-$RIFFTAP_ROOT/build-bench}
 rifftap_ensure_packages
-rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON
+rifftap_build bench "$build"
 offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
 "$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$build/bench-vm" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$RIFFTAP_VM_KERNEL_CACHE}" \
   --program "$build/shell/rifftap-panel" --program "$build/bench/plug_latency" \

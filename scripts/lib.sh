@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Shared by the scripts in this folder and the measuring scripts in bench/:
-# package installation and the build.
+# package installation and the build (with the presets of CMakePresets.json).
 
 RIFFTAP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The processors this process may use (nproc honours taskset).
@@ -85,17 +85,24 @@ rifftap_cmake_options() {
   echo "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher -DCMAKE_C_COMPILER_LAUNCHER=$launcher"
 }
 
-# rifftap_configure BUILD_DIR [cmake options...]
+# rifftap_configure PRESET [cmake options...]: configures the tree of that
+# configure preset of CMakePresets.json, which holds every build's flags
+# (-B DIR: in DIR instead of the preset's own folder).
 rifftap_configure() {
-  local dir=$1; shift
+  local preset=$1; shift
   # shellcheck disable=SC2046  # the options are words on purpose
-  cmake -S "$RIFFTAP_ROOT" -B "$dir" $(rifftap_cmake_options) "$@" >/dev/null
+  cmake -S "$RIFFTAP_ROOT" --preset "$preset" $(rifftap_cmake_options) "$@" >/dev/null
 }
 
-# rifftap_build BUILD_DIR [cmake options...]: configures and builds with
-# RIFFTAP_JOBS jobs.
+# rifftap_build PRESET [BUILD_DIR]: configures the tree of that preset (in
+# BUILD_DIR when given) and builds all of it with RIFFTAP_JOBS jobs.
 rifftap_build() {
-  local dir=$1; shift
-  rifftap_configure "$dir" "$@"
-  cmake --build "$dir" -j "$RIFFTAP_JOBS"
+  local preset=$1 dir=${2:-}
+  if [ -z "$dir" ]; then
+    rifftap_configure "$preset"
+    (cd "$RIFFTAP_ROOT" && cmake --build --preset "$preset" -j "$RIFFTAP_JOBS")
+  else
+    rifftap_configure "$preset" -B "$dir"
+    cmake --build "$dir" -j "$RIFFTAP_JOBS"
+  fi
 }

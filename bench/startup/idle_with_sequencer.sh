@@ -21,7 +21,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath -m "${1:-$RIFFTAP_ROOT/build-bench}")
 rifftap_ensure_packages
-rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON >/dev/null
+rifftap_build bench "$build" >/dev/null
 
 offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
 work="$build/idle-vm"

@@ -42,7 +42,7 @@ idle_seconds=${IDLE_SECONDS:-10}
 settle_seconds=1
 
 rifftap_ensure_packages
-rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRIFFTAP_BUILD_BENCHMARKS=ON >/dev/null
+rifftap_build bench "$build" >/dev/null
 
 tools="$build/bench/startup"
 panel="$build/shell/rifftap-panel"

@@ -114,20 +114,16 @@ check_desktop() {
   done
 }
 
-# metainfo tree|file
-# AppStream's validator passes the metainfo with no warning: against the
+# metainfo
+# AppStream's validator passes the metainfo with no warning against the
 # installed tree (which also checks that the desktop entry it launches is
-# there) or, while the package has no desktop entry, the file alone. The one
+# there). The one
 # issue allowed is Debian 12's validator (AppStream 0.16) not knowing the
 # <developer> tag, which AppStream 1.0 (Debian 13) has in place of the
 # <developer_name> it takes as deprecated.
 check_metainfo() {
   local report status=0 others
-  if [ "$1" = tree ]; then
-    report=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1) || status=$?
-  else
-    report=$(appstreamcli validate --no-net --strict "$root"/usr/share/metainfo/*.xml 2>&1) || status=$?
-  fi
+  report=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1) || status=$?
   if [ "$status" -ne 0 ]; then
     others=$(grep -E '^[[:space:]]*[EWIP]: ' <<<"$report" | grep -v -E '^[[:space:]]*I: [^ ]+: unknown-tag developer$' || true)
     [ -z "$others" ] && grep -q -E '^[[:space:]]*I: [^ ]+: unknown-tag developer$' <<<"$report" || fail "appstreamcli: $report"

@@ -5,6 +5,9 @@
 #   tidy      clang-tidy (.clang-tidy) finds nothing in the project's sources
 #             (cached_clang_tidy.py remembers the units it found clean)
 #   cppcheck  cppcheck finds nothing
+#   layers    every include of the tree keeps to its folder's layer
+#             (include_layers.py: the core speaks neither Qt nor ALSA, and no
+#             backend includes another)
 #   translations  lupdate over the sources leaves every shipped catalogue
 #             (translations/*.ts) complete: no new, unfinished or vanished
 #             text, and no internal key (the interface file's notr strings)
@@ -59,6 +62,11 @@ json.dump([u for u in units if not u["file"].startswith(build)], sys.stdout, ind
       --error-exitcode=1 --quiet -j "$jobs" \
       --template='{file}:{line}: {severity}({id}): {message}'
     ;;
+  layers)
+    # Debian's Python (scripts/packages.txt), whatever else the PATH holds.
+    /usr/bin/python3 "$(dirname "$0")/include_layers_test.py" -q
+    /usr/bin/python3 "$(dirname "$0")/include_layers.py" "$source_dir"
+    ;;
   translations)
     # Qt 6's, which Debian keeps off the PATH (qt6-l10n-tools).
     lupdate=/usr/lib/qt6/bin/lupdate
@@ -92,7 +100,7 @@ json.dump([u for u in units if not u["file"].startswith(build)], sys.stdout, ind
     exit "$failed"
     ;;
   *)
-    echo "usage: $0 format|tidy|cppcheck|translations SOURCE_DIR [BUILD_DIR]" >&2
+    echo "usage: $0 format|tidy|cppcheck|layers|translations SOURCE_DIR [BUILD_DIR]" >&2
     exit 2
     ;;
 esac
