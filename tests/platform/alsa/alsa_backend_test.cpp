@@ -32,6 +32,7 @@
 #include "platform/midi_services.h"
 #include "platform/midi_wake.h"
 #include "platform/platform_string.h"
+#include "tests/platform/destination_name.h"
 #include "tests/support/emulator_process.h"
 #include "tests/support/sequencer_test_client.h"
 #include "tests/support/thunk_host.h"
@@ -76,6 +77,7 @@ using test_support::Bytes;
 using test_support::EmulatorProcess;
 using test_support::kPatienceMs;
 using test_support::kWritable;
+using test_support::name_of;
 using test_support::SequencerTestClient;
 
 constexpr const char* kDeviceName = "Velmorant RiffTap Pro";
@@ -85,14 +87,6 @@ const Bytes kRingOff{0xB0, 0x0C, 0x02};
 const Bytes kRingOn{0xB0, 0x0C, 0x03};
 
 bool sequencer_present() { return access("/dev/snd/seq", F_OK) == 0; }
-
-std::string name_of(MIDIEndpointRef destination) {
-    StringRef name = nullptr;
-    if (MIDIObjectGetStringProperty(destination, kMIDIPropertyName, &name) != kMIDIStatusOK) return "(no name)";
-    std::string text = platform::string_utf8(name);
-    platform::string_release(name);
-    return text;
-}
 
 std::int32_t offline_of(MIDIEndpointRef destination) {
     std::int32_t offline = -1;
