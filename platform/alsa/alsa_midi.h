@@ -79,8 +79,19 @@
 //  [ ] Sources, input ports, virtual endpoints, other properties.
 //  [ ] Destinations without an open handle of ours: counts are 0 until one
 //      opens.
-// Main thread only. Nothing is allocated per message or per poll: each
-// client's buffers are set up when it is created.
+// Main thread only. What allocates, and when:
+//  - MIDIClientCreate and MIDIOutputPortCreate: the client's buffers (its
+//    encoder, its query buffers) and the names passed;
+//  - a handle opening (at MIDIClientCreate, or at the count that finds the
+//    sequencer): alsa-lib's own open, and the buffer for the client listing;
+//  - a count or an offline read: only when the destination list outgrows
+//    its largest size, when a client is listed under a name new to the list
+//    (first seen, or renamed), or when the client listing outgrows every
+//    earlier one; a full scan allocates for those reasons alone;
+//  - kMIDIPropertyAddress, and kMIDIPropertyName of a destination that is
+//    not listed: the string handed to the caller.
+// Nothing else: no send, no count or offline read with nothing new to list,
+// no call while there is no sequencer allocates anything.
 
 #include <cstddef>
 

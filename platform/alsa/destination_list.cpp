@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +24,25 @@ Address address_in(const snd_seq_port_info_t* info) {
 
 }  // namespace
 
+bool DestinationList::is_announcement(const snd_seq_event_t& event) {
+    if (event.source.client != SND_SEQ_CLIENT_SYSTEM || event.source.port != SND_SEQ_PORT_SYSTEM_ANNOUNCE) return false;
+    return std::find(std::begin(announcement_types), std::end(announcement_types), event.type) !=
+           std::end(announcement_types);
+}
+
+DestinationList::Result DestinationList::apply(const SequencerQuery& query, const snd_seq_event_t& event) {
+    const Address address = announced_address(event);
+    switch (event.type) {
+        case SND_SEQ_EVENT_PORT_START:
+        case SND_SEQ_EVENT_PORT_CHANGE: return port_started(query, address);
+        case SND_SEQ_EVENT_PORT_EXIT: port_ended(address); return Result::same;
+        case SND_SEQ_EVENT_CLIENT_START:
+        case SND_SEQ_EVENT_CLIENT_CHANGE: return client_changed(query, address.client);
+        case SND_SEQ_EVENT_CLIENT_EXIT: client_ended(address.client); return Result::same;
+        default: return Result::same;
+    }
+}
+
 StringRef DestinationList::name_of(unsigned client) const { return names_.at(client & 0xFFu); }
 
 bool DestinationList::set_name(unsigned client, const char* name) {
@@ -40,16 +60,17 @@ void DestinationList::drop_client_ports(unsigned client) {
     listed_.erase(first, last);
 }
 
-void DestinationList::rescan(const SequencerQuery& query, void (*renamed)(unsigned client)) {
+void DestinationList::rescan(const SequencerQuery& query, void* context,
+                             void (*renamed)(void* context, unsigned client)) {
     scanned_.clear();
     std::array<bool, 256> seen{};
     snd_seq_client_info_set_client(query.client_info, -1);
     while (snd_seq_query_next_client(query.seq, query.client_info) >= 0) {
         const int id = snd_seq_client_info_get_client(query.client_info);
-        if (query.excluded(id)) continue;
+        if (query.excludes(id)) continue;
         const unsigned client = static_cast<unsigned>(id) & 0xFFu;
         seen[client] = true;
-        if (set_name(client, snd_seq_client_info_get_name(query.client_info))) renamed(client);
+        if (set_name(client, snd_seq_client_info_get_name(query.client_info))) renamed(context, client);
         snd_seq_port_info_set_client(query.port_info, id);
         snd_seq_port_info_set_port(query.port_info, -1);
         while (snd_seq_query_next_port(query.seq, query.port_info) >= 0) {
@@ -63,7 +84,7 @@ void DestinationList::rescan(const SequencerQuery& query, void (*renamed)(unsign
 }
 
 DestinationList::Result DestinationList::port_started(const SequencerQuery& query, Address address) {
-    if (query.excluded(static_cast<int>(address.client))) return Result::same;
+    if (query.excludes(static_cast<int>(address.client))) return Result::same;
     const int got = snd_seq_get_any_port_info(query.seq, static_cast<int>(address.client),
                                               static_cast<int>(address.port), query.port_info);
     if (got < 0 && !is_absent(got)) return Result::failed;
@@ -89,7 +110,7 @@ void DestinationList::port_ended(Address address) {
 }
 
 DestinationList::Result DestinationList::client_changed(const SequencerQuery& query, unsigned client) {
-    if (query.excluded(static_cast<int>(client))) return Result::same;
+    if (query.excludes(static_cast<int>(client))) return Result::same;
     const int got = snd_seq_get_any_client_info(query.seq, static_cast<int>(client), query.client_info);
     if (got < 0) {
         if (!is_absent(got)) return Result::failed;

@@ -6,24 +6,20 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/alsa/sequencer_address.h"
 #include "platform/platform_string.h"
 
-// A sequencer address: client 0 to 255, port 0 to 255.
-struct Address {
-    unsigned client;
-    unsigned port;
-
-    friend bool operator==(Address, Address) = default;
-    friend bool operator<(Address a, Address b) { return a.client != b.client ? a.client < b.client : a.port < b.port; }
-};
-
 // What the list asks the kernel with: an open handle, its scratch buffers,
-// and the clients that are never destinations (the system's, ours).
+// and the clients that are never destinations (the system's, ours):
+// `excluded(excluded_context, client)`.
 struct SequencerQuery {
     snd_seq_t* seq;
     snd_seq_client_info_t* client_info;
     snd_seq_port_info_t* port_info;
-    bool (*excluded)(int client);
+    bool (*excluded)(const void* context, int client);
+    const void* excluded_context;
+
+    bool excludes(int client) const { return excluded(excluded_context, client); }
 };
 
 // The destinations: the writable (WRITE and SUBS_WRITE), exportable ports
@@ -49,6 +45,21 @@ public:
     // be trusted.
     enum class Result { same, changed, failed };
 
+    // The event types of the System Announce port that the list follows;
+    // a handle's event filter lets only these in.
+    static constexpr int announcement_types[] = {SND_SEQ_EVENT_CLIENT_START,  SND_SEQ_EVENT_CLIENT_EXIT,
+                                                 SND_SEQ_EVENT_CLIENT_CHANGE, SND_SEQ_EVENT_PORT_START,
+                                                 SND_SEQ_EVENT_PORT_EXIT,     SND_SEQ_EVENT_PORT_CHANGE};
+    // Whether `event` is one of those from the kernel: only the kernel can
+    // send as the system client, so an event of the same type from anyone
+    // else is not an announcement.
+    static bool is_announcement(const snd_seq_event_t& event);
+    // The address an announcement names (its client's, port 0, for a
+    // client's).
+    static Address announced_address(const snd_seq_event_t& event) {
+        return {event.data.addr.client, event.data.addr.port};
+    }
+
     DestinationList() = default;
     ~DestinationList() { clear(); }
     DestinationList(const DestinationList&) = delete;
@@ -57,8 +68,13 @@ public:
     DestinationList& operator=(DestinationList&&) = delete;
 
     // Lists every destination afresh; a client's name that differs from the
-    // one known for it counts as a rename (`renamed` is called with it).
-    void rescan(const SequencerQuery& query, void (*renamed)(unsigned client));
+    // one known for it counts as a rename (`renamed(context, client)` is
+    // called with it).
+    void rescan(const SequencerQuery& query, void* context, void (*renamed)(void* context, unsigned client));
+
+    // Applies the announcement `event` (is_announcement): the port or client
+    // it names as it is now.
+    Result apply(const SequencerQuery& query, const snd_seq_event_t& event);
 
     // The port at `address` as it is now: listed or dropped.
     Result port_started(const SequencerQuery& query, Address address);

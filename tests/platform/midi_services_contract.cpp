@@ -12,6 +12,7 @@
 
 #include "platform/midi_services.h"
 #include "platform/platform_string.h"
+#include "tests/platform/destination_name.h"
 #include "tests/platform/midi_services_driver.h"
 #include "tests/support/repeated.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using contract::Device;
 using test_support::Messages;
+using test_support::name_of;
 using test_support::repeated;
 
 MIDIPacketList one_message(std::uint8_t status, std::uint8_t controller, std::uint8_t value) {
@@ -35,14 +37,6 @@ MIDIPacketList one_message(std::uint8_t status, std::uint8_t controller, std::ui
 const MIDIPacketList step_down = one_message(0xB0, 0x0C, 0x00);
 const MIDIPacketList step_up = one_message(0xB0, 0x0C, 0x01);
 const MIDIPacketList ring_on = one_message(0xB0, 0x0C, 0x03);
-
-std::string name_of(MIDIEndpointRef destination) {
-    StringRef name = nullptr;
-    if (MIDIObjectGetStringProperty(destination, kMIDIPropertyName, &name) != kMIDIStatusOK) return "(unreadable)";
-    std::string text = platform::string_utf8(name);
-    platform::string_release(name);
-    return text;
-}
 
 // The destination named `name` as the core finds it: by a count and an
 // index; 0 when there is none.

@@ -1,17 +1,15 @@
-// The ALSA backend of the MIDI services against the kernel's sequencer, the
-// snd-seq-dummy client ("Midi Through"), clients of the test's own and
-// rifftap-emulator, and the panel's discovery over it. Runs in the VM
-// (tests/vm/run_vm.sh); the NoSequencer cases run where /dev/snd/seq is
-// absent, LateSequencer's first case before it loads (it loads it), the
-// others where it is present.
+// What only the ALSA backend of the MIDI services has, against the kernel's
+// sequencer, the snd-seq-dummy client ("Midi Through"), clients of the
+// test's own and rifftap-emulator, and the panel's discovery over it; what
+// every backend holds is in tests/platform/midi_services_contract.cpp. Runs
+// in the VM (tests/vm/run_vm.sh); the NoSequencer cases run where
+// /dev/snd/seq is absent, LateSequencer's first case before it loads (it
+// loads it), the others where it is present.
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,9 +32,10 @@
 #include "platform/midi_services.h"
 #include "platform/midi_wake.h"
 #include "platform/platform_string.h"
+#include "tests/platform/destination_name.h"
+#include "tests/support/emulator_process.h"
+#include "tests/support/sequencer_test_client.h"
 #include "tests/support/thunk_host.h"
-
-extern char** environ;
 
 // Every heap allocation of the process, alsa-lib's included, is counted.
 // AddressSanitizer owns malloc itself, so under it nothing is counted and
@@ -73,315 +72,21 @@ void* realloc(void* block, std::size_t size) noexcept {
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using test_support::address_of;
+using test_support::Bytes;
+using test_support::EmulatorProcess;
+using test_support::kPatienceMs;
+using test_support::kWritable;
+using test_support::name_of;
+using test_support::SequencerTestClient;
 
 constexpr const char* kDeviceName = "Velmorant RiffTap Pro";
-constexpr int kPatienceMs = 60000;  // for a child that should answer at once, however busy the host
-constexpr unsigned kWritable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 const Bytes kDown{0xB0, 0x0C, 0x00};
 const Bytes kUp{0xB0, 0x0C, 0x01};
 const Bytes kRingOff{0xB0, 0x0C, 0x02};
 const Bytes kRingOn{0xB0, 0x0C, 0x03};
 
 bool sequencer_present() { return access("/dev/snd/seq", F_OK) == 0; }
-
-int address_of(int client, int port) { return client << 8 | port; }
-
-// A sequencer client of the test's own, with ports of chosen capabilities,
-// that reads what reaches them.
-class TestClient {
-public:
-    explicit TestClient(const std::string& name) {
-        if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
-            ADD_FAILURE() << "cannot open the sequencer";
-            return;
-        }
-        snd_seq_set_client_name(seq_, name.c_str());
-        snd_midi_event_new(512, &decoder_);
-        snd_midi_event_no_status(decoder_, 1);
-    }
-    ~TestClient() {
-        if (decoder_ != nullptr) snd_midi_event_free(decoder_);
-        if (seq_ != nullptr) snd_seq_close(seq_);
-    }
-    TestClient(const TestClient&) = delete;
-    TestClient& operator=(const TestClient&) = delete;
-
-    int id() const { return snd_seq_client_id(seq_); }
-
-    // A port with `caps`, at `number` when it is not -1; its port number.
-    int add_port(unsigned caps, int number = -1) {
-        snd_seq_port_info_t* info = nullptr;
-        snd_seq_port_info_alloca(&info);
-        snd_seq_port_info_set_name(info, "port");
-        snd_seq_port_info_set_capability(info, caps);
-        snd_seq_port_info_set_type(info, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-        if (number >= 0) {
-            snd_seq_port_info_set_port(info, number);
-            snd_seq_port_info_set_port_specified(info, 1);
-        }
-        if (snd_seq_create_port(seq_, info) < 0) {
-            ADD_FAILURE() << "cannot create a port";
-            return -1;
-        }
-        return snd_seq_port_info_get_port(info);
-    }
-
-    void delete_port(int port) { snd_seq_delete_simple_port(seq_, port); }
-
-    // Takes another name, which 6.1 kernels do not announce.
-    void rename(const std::string& name) { ASSERT_GE(snd_seq_set_client_name(seq_, name.c_str()), 0); }
-
-    // Gives `port` new capabilities, which the kernel does not announce.
-    void set_port_caps(int port, unsigned caps) {
-        snd_seq_port_info_t* info = nullptr;
-        snd_seq_port_info_alloca(&info);
-        ASSERT_GE(snd_seq_get_port_info(seq_, port, info), 0);
-        snd_seq_port_info_set_capability(info, caps);
-        ASSERT_GE(snd_seq_set_port_info(seq_, port, info), 0);
-    }
-
-    // The kernel holds at most `events` events for this client to read.
-    void set_input_pool(std::size_t events) { ASSERT_GE(snd_seq_set_client_pool_input(seq_, events), 0); }
-
-    // Sends a direct event of `type` from `port` to `dest` (client << 8 |
-    // port), without connecting; the kernel's answer.
-    // An announcement type names the address `about`.
-    int send_event(int port, int dest, snd_seq_event_type_t type, int about = 0) {
-        snd_seq_event_t event;
-        snd_seq_ev_clear(&event);
-        event.type = type;
-        event.data.addr.client = static_cast<unsigned char>(about >> 8);
-        event.data.addr.port = static_cast<unsigned char>(about & 0xFF);
-        snd_seq_ev_set_source(&event, static_cast<unsigned char>(port));
-        snd_seq_ev_set_dest(&event, static_cast<unsigned char>(dest >> 8), static_cast<unsigned char>(dest & 0xFF));
-        snd_seq_ev_set_direct(&event);
-        if (type == SND_SEQ_EVENT_CONTROLLER) {
-            event.data.control.channel = 0;
-            event.data.control.param = 12;
-            event.data.control.value = 1;
-        }
-        const int result = snd_seq_event_output_direct(seq_, &event);
-        return result < 0 ? result : 0;
-    }
-
-    // Connects `port` of ours to `dest`, as a patchbay does.
-    bool connect_to(int port, int dest) { return snd_seq_connect_to(seq_, port, dest >> 8, dest & 0xFF) >= 0; }
-    bool disconnect_to(int port, int dest) { return snd_seq_disconnect_to(seq_, port, dest >> 8, dest & 0xFF) >= 0; }
-    // Connects `source` to `port` of ours, as a listener of `source` does.
-    bool connect_from(int port, int source) {
-        return snd_seq_connect_from(seq_, port, source >> 8, source & 0xFF) >= 0;
-    }
-
-    // The senders connected to `dest` (client << 8 | port), as `aconnect -l` lists them.
-    std::vector<int> senders_to(int dest) {
-        std::vector<int> senders;
-        snd_seq_query_subscribe_t* query = nullptr;
-        snd_seq_query_subscribe_alloca(&query);
-        const snd_seq_addr_t root{static_cast<unsigned char>(dest >> 8), static_cast<unsigned char>(dest & 0xFF)};
-        snd_seq_query_subscribe_set_root(query, &root);
-        snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_WRITE);
-        for (int index = 0;; ++index) {
-            snd_seq_query_subscribe_set_index(query, index);
-            if (snd_seq_query_port_subscribers(seq_, query) < 0) break;
-            const snd_seq_addr_t* sender = snd_seq_query_subscribe_get_addr(query);
-            senders.push_back(address_of(sender->client, sender->port));
-        }
-        return senders;
-    }
-
-    // The MIDI messages received since the last call. Direct events are
-    // delivered while MIDISend runs, so they are all here when it returns.
-    std::vector<Bytes> take_messages() {
-        std::vector<Bytes> messages;
-        snd_seq_event_t* event = nullptr;
-        while (snd_seq_event_input(seq_, &event) >= 0) {
-            unsigned char bytes[512];
-            const long length = snd_midi_event_decode(decoder_, bytes, sizeof bytes, event);
-            if (length > 0) messages.emplace_back(bytes, bytes + length);
-        }
-        return messages;
-    }
-
-    // The address of the port named `port` of the client named `client`, or -1.
-    int address_named(const std::string& client, const std::string& port) {
-        snd_seq_client_info_t* client_info = nullptr;
-        snd_seq_port_info_t* port_info = nullptr;
-        snd_seq_client_info_alloca(&client_info);
-        snd_seq_port_info_alloca(&port_info);
-        snd_seq_client_info_set_client(client_info, -1);
-        while (snd_seq_query_next_client(seq_, client_info) >= 0) {
-            if (client != snd_seq_client_info_get_name(client_info)) continue;
-            snd_seq_port_info_set_client(port_info, snd_seq_client_info_get_client(client_info));
-            snd_seq_port_info_set_port(port_info, -1);
-            while (snd_seq_query_next_port(seq_, port_info) >= 0) {
-                if (port == snd_seq_port_info_get_name(port_info)) {
-                    return address_of(snd_seq_port_info_get_client(port_info), snd_seq_port_info_get_port(port_info));
-                }
-            }
-        }
-        return -1;
-    }
-
-    // "client:port name" of every writable, exported port of the clients
-    // other than the system and the one named `except`, in address order:
-    // what a full scan lists.
-    std::vector<std::string> destinations_except(const std::string& except) {
-        std::vector<std::string> found;
-        snd_seq_client_info_t* client = nullptr;
-        snd_seq_port_info_t* port = nullptr;
-        snd_seq_client_info_alloca(&client);
-        snd_seq_port_info_alloca(&port);
-        snd_seq_client_info_set_client(client, -1);
-        while (snd_seq_query_next_client(seq_, client) >= 0) {
-            const int id = snd_seq_client_info_get_client(client);
-            if (id == SND_SEQ_CLIENT_SYSTEM || except == snd_seq_client_info_get_name(client)) continue;
-            snd_seq_port_info_set_client(port, id);
-            snd_seq_port_info_set_port(port, -1);
-            while (snd_seq_query_next_port(seq_, port) >= 0) {
-                const unsigned caps = snd_seq_port_info_get_capability(port);
-                if ((caps & kWritable) != kWritable || (caps & SND_SEQ_PORT_CAP_NO_EXPORT) != 0) continue;
-                found.push_back(std::to_string(id) + ":" + std::to_string(snd_seq_port_info_get_port(port)) + " " +
-                                snd_seq_client_info_get_name(client));
-            }
-        }
-        return found;
-    }
-
-    // Name and capabilities of every port of the client named `name`.
-    std::vector<std::pair<std::string, unsigned>> ports_of(const std::string& name) {
-        std::vector<std::pair<std::string, unsigned>> ports;
-        snd_seq_client_info_t* client = nullptr;
-        snd_seq_port_info_t* port = nullptr;
-        snd_seq_client_info_alloca(&client);
-        snd_seq_port_info_alloca(&port);
-        snd_seq_client_info_set_client(client, -1);
-        while (snd_seq_query_next_client(seq_, client) >= 0) {
-            if (name != snd_seq_client_info_get_name(client)) continue;
-            snd_seq_port_info_set_client(port, snd_seq_client_info_get_client(client));
-            snd_seq_port_info_set_port(port, -1);
-            while (snd_seq_query_next_port(seq_, port) >= 0) {
-                ports.emplace_back(snd_seq_port_info_get_name(port), snd_seq_port_info_get_capability(port));
-            }
-        }
-        return ports;
-    }
-
-private:
-    snd_seq_t* seq_ = nullptr;
-    snd_midi_event_t* decoder_ = nullptr;
-};
-
-// Reads lines from a child's pipe, waiting at most kPatienceMs for each.
-class LineReader {
-public:
-    explicit LineReader(int fd) : fd_(fd) {}
-    ~LineReader() {
-        if (fd_ >= 0) close(fd_);
-    }
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
-
-    std::string next() {
-        for (;;) {
-            const std::size_t end = buffer_.find('\n');
-            if (end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return line;
-            }
-            pollfd ready{fd_, POLLIN, 0};
-            if (poll(&ready, 1, kPatienceMs) <= 0) return "(nothing printed)";
-            char chunk[256];
-            const ssize_t got = read(fd_, chunk, sizeof chunk);
-            if (got <= 0) return "(end of output)";
-            buffer_.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-
-private:
-    int fd_;
-    std::string buffer_;
-};
-
-// rifftap-emulator as a child process ($RIFFTAP_EMULATOR, or the one on PATH).
-class Emulator {
-public:
-    explicit Emulator(std::vector<std::string> options = {}) {
-        const char* program = std::getenv("RIFFTAP_EMULATOR");
-        std::vector<std::string> args{program != nullptr ? program : "rifftap-emulator"};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        argv.reserve(args.size() + 1);
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        int out[2];
-        int err[2];
-        if (pipe(out) != 0 || pipe(err) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        for (int fd : {out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(err[1]);
-        stdout_ = std::make_unique<LineReader>(out[0]);
-        stderr_ = std::make_unique<LineReader>(err[0]);
-
-        if (pid_ >= 0) address_ = next_ready_address();
-        if (address_ < 0) ADD_FAILURE() << "rifftap-emulator did not start";
-    }
-    ~Emulator() { stop(); }
-    Emulator(const Emulator&) = delete;
-    Emulator& operator=(const Emulator&) = delete;
-
-    int address() const { return address_; }
-    std::string next_line() { return stdout_->next(); }
-    std::string next_error_line() { return stderr_->next(); }
-
-    // The address of its next "rifftap-emulator: "NAME" at CLIENT:PORT" line
-    // (one each time its port exists), or -1 when the next line is another.
-    int next_ready_address() {
-        const std::string ready = stderr_->next();
-        int client = -1;
-        int port = -1;
-        const std::size_t at = ready.rfind(" at ");
-        if (at == std::string::npos || std::sscanf(ready.c_str() + at, " at %d:%d", &client, &port) != 2) {
-            ADD_FAILURE() << "not a line of the emulator's port: " << ready;
-            return -1;
-        }
-        return address_of(client, port);
-    }
-
-    void signal(int number) const { kill(pid_, number); }
-
-    // Its exit status after `signal` (0 only sends nothing and waits), or -1.
-    int stop(int signal = SIGTERM) {
-        if (pid_ < 0) return -1;
-        if (signal != 0) kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int address_ = -1;
-    std::unique_ptr<LineReader> stdout_;
-    std::unique_ptr<LineReader> stderr_;
-};
-
-std::string name_of(MIDIEndpointRef destination) {
-    StringRef name = nullptr;
-    if (MIDIObjectGetStringProperty(destination, kMIDIPropertyName, &name) != kMIDIStatusOK) return "(no name)";
-    std::string text = platform::string_utf8(name);
-    platform::string_release(name);
-    return text;
-}
 
 std::int32_t offline_of(MIDIEndpointRef destination) {
     std::int32_t offline = -1;
@@ -457,7 +162,7 @@ protected:
 };
 
 TEST_F(Backend, OffersOthersAReadableOutputPortUnderTheClientName) {
-    TestClient observer("observer");
+    SequencerTestClient observer("observer");
     const auto ports = observer.ports_of("BrixMidi");
     const auto output =
         std::find_if(ports.begin(), ports.end(), [](const auto& p) { return p.first == "Output port"; });
@@ -483,12 +188,12 @@ TEST_F(Backend, ListsWritableExportedPortsOfOtherClientsByClientNameInAddressOrd
         {"readable only", {SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ}},
         {"no ports", {}},
     };
-    Emulator emulator;
+    EmulatorProcess emulator;
     std::vector<std::pair<int, std::string>> expected{{address_of(14, 0), "Midi Through"},
                                                       {emulator.address(), kDeviceName}};
-    std::vector<std::unique_ptr<TestClient>> clients;
+    std::vector<std::unique_ptr<SequencerTestClient>> clients;
     for (const PortCase& c : cases) {
-        clients.push_back(std::make_unique<TestClient>(c.client_name));
+        clients.push_back(std::make_unique<SequencerTestClient>(c.client_name));
         for (unsigned caps : c.port_caps) {
             const int port = clients.back()->add_port(caps);
             const bool listed = (caps & kWritable) == kWritable && (caps & SND_SEQ_PORT_CAP_NO_EXPORT) == 0;
@@ -504,28 +209,12 @@ TEST_F(Backend, ListsWritableExportedPortsOfOtherClientsByClientNameInAddressOrd
     EXPECT_EQ(MIDIGetDestination(static_cast<ItemCount>(expected_names.size())), 0u);
 }
 
-TEST_F(Backend, ResynchronisationReachesTheDevice) {
-    Emulator emulator;
-    const MIDIEndpointRef device = find_destination(kDeviceName);
-    ASSERT_NE(device, 0u);
-    EXPECT_EQ(offline_of(device), 0);
-    for (int i = 0; i < 32; ++i) ASSERT_EQ(send(device, {0xB0, 0x0C, 0x00}), kMIDIStatusOK);
-    for (int i = 0; i < 12; ++i) ASSERT_EQ(send(device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
-    ASSERT_EQ(send(device, {0xB0, 0x0C, 0x03}), kMIDIStatusOK);
-
-    // From level 0 the step-downs change nothing and print nothing.
-    for (int level = 1; level <= 12; ++level) {
-        EXPECT_EQ(emulator.next_line(), "level " + std::to_string(level) + " ring off");
-    }
-    EXPECT_EQ(emulator.next_line(), "level 12 ring on");
-}
-
 TEST_F(Backend, TheClientReadsOnlineAndADestinationTellsItsSequencerAddress) {
     std::int32_t offline = 1;
     EXPECT_EQ(MIDIObjectGetIntegerProperty(client_, kMIDIPropertyOffline, &offline), kMIDIStatusOK);
     EXPECT_EQ(offline, 0);
 
-    Emulator emulator;
+    EmulatorProcess emulator;
     const MIDIEndpointRef device = find_destination(kDeviceName);
     ASSERT_NE(device, 0u);
     StringRef address = nullptr;
@@ -543,7 +232,7 @@ TEST_F(Backend, TheClientReadsOnlineAndADestinationTellsItsSequencerAddress) {
 
 TEST_F(Backend, PollingAndSendingAllocateNothing) {
     if (!RIFFTAP_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-    Emulator emulator;
+    EmulatorProcess emulator;
     const MIDIEndpointRef device = find_destination(kDeviceName);
     ASSERT_NE(device, 0u);
     const MIDIPacketList down = one_message(kDown);
@@ -551,9 +240,9 @@ TEST_F(Backend, PollingAndSendingAllocateNothing) {
     const MIDIPacketList ring = one_message(kRingOn);
     // The panel's ticks: a scan while the device is missing (every name read
     // and released), one offline read while it is there.
-    std::vector<std::unique_ptr<TestClient>> others;
+    std::vector<std::unique_ptr<SequencerTestClient>> others;
     for (int i = 0; i < 10; ++i) {
-        others.push_back(std::make_unique<TestClient>("other " + std::to_string(i)));
+        others.push_back(std::make_unique<SequencerTestClient>("other " + std::to_string(i)));
         others.back()->add_port(kWritable);
     }
     std::int32_t offline = -1;
@@ -582,28 +271,15 @@ TEST_F(Backend, PollingAndSendingAllocateNothing) {
     EXPECT_EQ(emulator.next_line(), "level 1 ring on") << "the messages reached the device";
 }
 
-TEST_F(Backend, DestinationGoesOfflineWhenTheDeviceLeaves) {
-    Emulator emulator;
-    const MIDIEndpointRef device = find_destination(kDeviceName);
-    ASSERT_NE(device, 0u);
-    EXPECT_EQ(offline_of(device), 0);
-
-    EXPECT_EQ(emulator.stop(), 0);
-    EXPECT_EQ(offline_of(device), 1);
-    const auto names = destination_names();
-    EXPECT_EQ(std::count(names.begin(), names.end(), kDeviceName), 0);
-    EXPECT_NE(send(device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
-}
-
 TEST_F(Backend, DeviceBackAtTheSameAddressIsANewDestination) {
-    auto first = std::make_unique<Emulator>();
+    auto first = std::make_unique<EmulatorProcess>();
     const int address = first->address();
     const MIDIEndpointRef old_device = find_destination(kDeviceName);
     ASSERT_NE(old_device, 0u);
     first.reset();
 
     // No count in between: only the announcements tell the two apart.
-    Emulator second;
+    EmulatorProcess second;
     ASSERT_EQ(second.address(), address) << "the kernel did not reuse the client number";
     EXPECT_EQ(offline_of(old_device), 1);
     EXPECT_NE(send(old_device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
@@ -616,20 +292,6 @@ TEST_F(Backend, DeviceBackAtTheSameAddressIsANewDestination) {
     EXPECT_EQ(second.next_line(), "level 0 ring on") << "the step up sent to the old reference reached the new device";
 }
 
-TEST_F(Backend, PortBackAtTheSameAddressIsANewDestination) {
-    TestClient receiver("receiver");
-    const int port = receiver.add_port(kWritable);
-    const MIDIEndpointRef old_destination = find_destination("receiver");
-    ASSERT_NE(old_destination, 0u);
-    receiver.delete_port(port);
-    ASSERT_EQ(receiver.add_port(kWritable, port), port);
-
-    EXPECT_EQ(offline_of(old_destination), 1);
-    const MIDIEndpointRef new_destination = find_destination("receiver");
-    EXPECT_NE(new_destination, old_destination);
-    EXPECT_EQ(offline_of(new_destination), 0);
-}
-
 // Seeded random starts, exits and renames of clients and ports, each step
 // followed by a count: the list kept from the announcements is the one a
 // full scan makes. Names are compared where a count has looked for renames.
@@ -640,9 +302,9 @@ TEST_F(Backend, TheListKeptFromAnnouncementsIsTheOneAFullScanMakes) {
                               SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ};
     std::mt19937 random(kSeed);
     const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-    TestClient observer("observer");
+    SequencerTestClient observer("observer");
     struct Member {
-        std::unique_ptr<TestClient> client;
+        std::unique_ptr<SequencerTestClient> client;
         std::vector<int> ports;
     };
     std::vector<Member> members;
@@ -654,7 +316,7 @@ TEST_F(Backend, TheListKeptFromAnnouncementsIsTheOneAFullScanMakes) {
     for (int step = 0; step < kSteps; ++step) {
         const std::size_t action = members.empty() ? 0 : pick(6);
         if (action == 0 && members.size() < 12) {
-            members.push_back({std::make_unique<TestClient>("member " + std::to_string(names_made++)), {}});
+            members.push_back({std::make_unique<SequencerTestClient>("member " + std::to_string(names_made++)), {}});
         } else if (action == 1) {
             members.erase(members.begin() + static_cast<std::ptrdiff_t>(pick(members.size())));
         } else if (action == 2 || action == 3) {
@@ -679,7 +341,7 @@ TEST_F(Backend, TheListKeptFromAnnouncementsIsTheOneAFullScanMakes) {
 }
 
 TEST_F(Backend, ADestinationWhoseClientRenamesAwayReadsOfflineAtTheNextRead) {
-    TestClient device(kDeviceName);
+    SequencerTestClient device(kDeviceName);
     device.add_port(kWritable);
     const MIDIEndpointRef held = find_destination(kDeviceName);
     ASSERT_NE(held, 0u);
@@ -704,7 +366,7 @@ TEST_F(Backend, ADestinationWhoseClientRenamesAwayReadsOfflineAtTheNextRead) {
 }
 
 TEST_F(Backend, ConnectsToTheDestinationItSendsToAndAddressesEventsToItAlone) {
-    TestClient receiver("receiver");
+    SequencerTestClient receiver("receiver");
     const int first_port = receiver.add_port(kWritable);
     const int second_port = receiver.add_port(kWritable);
     const int first = address_of(receiver.id(), first_port);
@@ -712,7 +374,7 @@ TEST_F(Backend, ConnectsToTheDestinationItSendsToAndAddressesEventsToItAlone) {
     const int output = receiver.address_named("BrixMidi", "Output port");
     ASSERT_GE(output, 0);
     // A listener of the output port, as a MIDI monitor would be.
-    TestClient listener("listener");
+    SequencerTestClient listener("listener");
     ASSERT_TRUE(listener.connect_from(listener.add_port(kWritable), output));
 
     std::vector<MIDIEndpointRef> destinations;
@@ -738,24 +400,25 @@ TEST_F(Backend, ConnectsToTheDestinationItSendsToAndAddressesEventsToItAlone) {
 // count shows whether its port is still a destination, under a new reference.
 struct RefusalCase {
     const char* name;
-    std::function<void(TestClient& receiver, int port)> before_sending;
-    std::function<void(TestClient& receiver)> after_refusal;
+    std::function<void(SequencerTestClient& receiver, int port)> before_sending;
+    std::function<void(SequencerTestClient& receiver)> after_refusal;
     bool still_listed;
 };
 
 const RefusalCase kRefusalCases[] = {
     {"port takes no more connections",
-     [](TestClient& receiver, int port) { receiver.set_port_caps(port, SND_SEQ_PORT_CAP_WRITE); }, nullptr, false},
-    {"port gone, its end not read yet", [](TestClient& receiver, int port) { receiver.delete_port(port); }, nullptr,
+     [](SequencerTestClient& receiver, int port) { receiver.set_port_caps(port, SND_SEQ_PORT_CAP_WRITE); }, nullptr,
      false},
-    {"receiver's queue full", [](TestClient& receiver, int) { receiver.set_input_pool(4); },
-     [](TestClient& receiver) { receiver.take_messages(); }, true},
+    {"port gone, its end not read yet", [](SequencerTestClient& receiver, int port) { receiver.delete_port(port); },
+     nullptr, false},
+    {"receiver's queue full", [](SequencerTestClient& receiver, int) { receiver.set_input_pool(4); },
+     [](SequencerTestClient& receiver) { receiver.take_messages(); }, true},
 };
 
 TEST_F(Backend, ARefusedSendTakesTheDestinationOffline) {
     for (const RefusalCase& c : kRefusalCases) {
         SCOPED_TRACE(c.name);
-        TestClient receiver("receiver");
+        SequencerTestClient receiver("receiver");
         const int port = receiver.add_port(kWritable);
         const MIDIEndpointRef destination = find_destination("receiver");
         ASSERT_NE(destination, 0u);
@@ -782,12 +445,12 @@ TEST_F(Backend, ARefusedSendTakesTheDestinationOffline) {
 }
 
 TEST_F(Backend, FindsTheDeviceBehindFiveHundredDestinations) {
-    std::vector<std::unique_ptr<TestClient>> crowd;
+    std::vector<std::unique_ptr<SequencerTestClient>> crowd;
     for (int c = 0; c < 50; ++c) {
-        crowd.push_back(std::make_unique<TestClient>("crowd " + std::to_string(c)));
+        crowd.push_back(std::make_unique<SequencerTestClient>("crowd " + std::to_string(c)));
         for (int p = 0; p < 10; ++p) crowd.back()->add_port(kWritable);
     }
-    Emulator emulator;
+    EmulatorProcess emulator;
     const ItemCount count = MIDIGetNumberOfDestinations();
     ASSERT_GE(count, 502u);
     ItemCount index = count;
@@ -811,7 +474,7 @@ TEST_F(Backend, AnnouncementsWakeTheDescriptorUntilTheyAreRead) {
     MIDIGetNumberOfDestinations();
     EXPECT_FALSE(ready(wake, 0)) << "ready with nothing announced";
 
-    TestClient newcomer("newcomer");
+    SequencerTestClient newcomer("newcomer");
     newcomer.add_port(kWritable);
     EXPECT_TRUE(ready(wake, kPatienceMs)) << "a new port did not wake it";
     EXPECT_NE(find_destination("newcomer"), 0u);
@@ -828,7 +491,7 @@ struct FloodCase {
 };
 
 TEST_F(Backend, AnOverflowTakesNoLiveDestinationOffline) {
-    TestClient outsider("outsider");
+    SequencerTestClient outsider("outsider");
     const int outsider_port = outsider.add_port(SND_SEQ_PORT_CAP_READ);
     const FloodCase cases[] = {
         {"an outsider's fake announcements",
@@ -848,7 +511,7 @@ TEST_F(Backend, AnOverflowTakesNoLiveDestinationOffline) {
     };
     for (const FloodCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Emulator emulator;
+        EmulatorProcess emulator;
         const MIDIEndpointRef device = find_destination(kDeviceName);
         ASSERT_NE(device, 0u);
         ASSERT_EQ(send(device, kRingOn), kMIDIStatusOK);
@@ -863,7 +526,7 @@ TEST_F(Backend, AnOverflowTakesNoLiveDestinationOffline) {
 }
 
 TEST_F(Backend, AReplugWhoseAnnouncementsOverflowedIsStillANewDestination) {
-    TestClient receiver("receiver");
+    SequencerTestClient receiver("receiver");
     const int port = receiver.add_port(kWritable);
     const MIDIEndpointRef old_destination = find_destination("receiver");
     ASSERT_NE(old_destination, 0u);
@@ -872,61 +535,13 @@ TEST_F(Backend, AReplugWhoseAnnouncementsOverflowedIsStillANewDestination) {
     ASSERT_EQ(receiver.add_port(kWritable, port), port);
     // The end of the port is queued; the storm overflows the queue, which
     // the kernel then clears.
-    TestClient storm("storm");
+    SequencerTestClient storm("storm");
     for (int i = 0; i < kAlsaMidiInputPool; ++i) storm.delete_port(storm.add_port(kWritable));
 
     EXPECT_EQ(offline_of(old_destination), 1);
     const MIDIEndpointRef new_destination = find_destination("receiver");
     EXPECT_NE(new_destination, old_destination);
     EXPECT_EQ(offline_of(new_destination), 0);
-}
-
-// The emulator, like the device's MIDI port, takes messages only from a
-// client connected to its port. Each case sends a step up from a client of
-// the test's own, then the backend (which connects) turns the ring on: the
-// first line printed shows whether the step was taken.
-struct ConnectionCase {
-    const char* name;
-    std::vector<std::string> options;
-    bool connect;
-    bool disconnect;
-    bool taken;
-};
-
-const ConnectionCase kConnectionCases[] = {
-    {"connected sender", {}, true, false, true},
-    {"unconnected sender", {}, false, false, false},
-    {"sender that disconnected", {}, true, true, false},
-    {"unconnected sender, --accept-unconnected", {"--accept-unconnected"}, false, false, true},
-};
-
-TEST_F(Backend, EmulatorTakesMessagesOnlyFromConnectedClients) {
-    for (const ConnectionCase& c : kConnectionCases) {
-        SCOPED_TRACE(c.name);
-        Emulator emulator(c.options);
-        TestClient sender("sender");
-        const int port = sender.add_port(SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
-        if (c.connect) {
-            ASSERT_TRUE(sender.connect_to(port, emulator.address()));
-        }
-        if (c.disconnect) {
-            ASSERT_TRUE(sender.disconnect_to(port, emulator.address()));
-        }
-        ASSERT_EQ(sender.send_event(port, emulator.address(), SND_SEQ_EVENT_CONTROLLER), 0);
-        const MIDIEndpointRef device = find_destination(kDeviceName);
-        ASSERT_NE(device, 0u);
-        ASSERT_EQ(send(device, kRingOn), kMIDIStatusOK);
-
-        if (c.taken) {
-            EXPECT_EQ(emulator.next_line(), "level 1 ring off");
-            EXPECT_EQ(emulator.next_line(), "level 1 ring on");
-        } else {
-            EXPECT_EQ(emulator.next_line(), "level 0 ring on");
-            EXPECT_EQ(emulator.next_error_line(), "rifftap-emulator: refused a message from " +
-                                                      std::to_string(sender.id()) + ":" + std::to_string(port) +
-                                                      ", which is not connected to the port");
-        }
-    }
 }
 
 // The panel's dialog in a window of the in-memory window system, its slider
@@ -948,7 +563,7 @@ std::unique_ptr<MainDialog> open_panel() {
 // in full at the next tick, and only then.
 TEST(PanelOnTheSequencer, ARefusedResynchronisationIsSentAgainAtTheNextTick) {
     if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
-    TestClient device(kDeviceName);
+    SequencerTestClient device(kDeviceName);
     device.set_input_pool(8);  // before the port: a resize drops what is queued
     device.add_port(kWritable);
     const std::unique_ptr<MainDialog> panel = open_panel();
@@ -969,7 +584,7 @@ TEST(PanelOnTheSequencer, ARefusedResynchronisationIsSentAgainAtTheNextTick) {
 // often, telling why, until the receiver takes messages again.
 TEST(PanelOnTheSequencer, AReceiverThatTakesNothingIsTriedLessOftenUntilItDoes) {
     if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
-    TestClient device(kDeviceName);
+    SequencerTestClient device(kDeviceName);
     device.set_input_pool(8);
     device.add_port(kWritable);
     const std::unique_ptr<MainDialog> panel = open_panel();
@@ -997,7 +612,7 @@ TEST(PanelOnTheSequencer, AReceiverThatTakesNothingIsTriedLessOftenUntilItDoes) 
 // resynchronises it; renamed away, the next tick lets it go.
 TEST(PanelOnTheSequencer, AClientRenamedToTheDeviceIsFoundAtTheNextTick) {
     if (!sequencer_present()) GTEST_SKIP() << "needs /dev/snd/seq: runs in the VM";
-    TestClient device("Not the device yet");
+    SequencerTestClient device("Not the device yet");
     device.add_port(kWritable);
     const std::unique_ptr<MainDialog> panel = open_panel();
     ASSERT_NE(panel, nullptr);
@@ -1091,7 +706,7 @@ protected:
 
 TEST_P(Sending, DeliversEachWholePacketWithinTheList) {
     const PacketListCase& c = GetParam();
-    TestClient receiver("receiver");
+    SequencerTestClient receiver("receiver");
     receiver.add_port(kWritable);
     const MIDIEndpointRef destination = find_destination("receiver");
     ASSERT_NE(destination, 0u);
@@ -1108,110 +723,6 @@ std::string case_name(const testing::TestParamInfo<PacketListCase>& param_info) 
 }
 
 INSTANTIATE_TEST_SUITE_P(PacketLists, Sending, testing::ValuesIn(kPacketListCases), case_name);
-
-TEST_F(Backend, SendNeedsALivePortAndDestination) {
-    TestClient receiver("receiver");
-    receiver.add_port(kWritable);
-    const MIDIEndpointRef destination = find_destination("receiver");
-    ASSERT_NE(destination, 0u);
-    const MIDIPacketList list = one_message({0xB0, 0x0C, 0x01});
-
-    EXPECT_NE(MIDISend(0, destination, &list), kMIDIStatusOK);
-    EXPECT_NE(MIDISend(port_, 0, &list), kMIDIStatusOK);
-    EXPECT_NE(MIDISend(port_, destination, nullptr), kMIDIStatusOK);
-    MIDIClientDispose(client_);
-    EXPECT_NE(MIDISend(port_, destination, &list), kMIDIStatusOK);
-    client_ = 0;
-    EXPECT_TRUE(receiver.take_messages().empty());
-}
-
-// The device's protocol as the emulator plays it, from level 0 ring off.
-// Each case ends with a ring change, whose line shows the state the messages
-// before it left.
-struct ProtocolCase {
-    const char* name;
-    std::vector<Bytes> messages;
-    std::vector<std::string> lines;
-};
-
-template <typename T>
-std::vector<T> concat(std::vector<T> first, const std::vector<T>& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-std::vector<Bytes> repeated(const Bytes& message, std::size_t times) { return std::vector<Bytes>(times, message); }
-
-std::vector<std::string> rising_levels(int from, int to) {
-    std::vector<std::string> lines;
-    for (int level = from; level <= to; ++level) lines.push_back("level " + std::to_string(level) + " ring off");
-    return lines;
-}
-
-const ProtocolCase kProtocolCases[] = {
-    {"level stays at 0 going down", {kDown, kRingOn}, {"level 0 ring on"}},
-    {"level stops at 32 going up", concat(repeated(kUp, 33), {kRingOn}),
-     concat(rising_levels(1, 32), {"level 32 ring on"})},
-    {"level steps down",
-     {kUp, kUp, kDown, kRingOn},
-     {"level 1 ring off", "level 2 ring off", "level 1 ring off", "level 1 ring on"}},
-    {"ring off after on", {kRingOn, kRingOff}, {"level 0 ring on", "level 0 ring off"}},
-    {"other channels, controllers, values and messages change nothing",
-     {{0xB1, 0x0C, 0x01}, {0xB0, 0x0D, 0x01}, {0xB0, 0x0C, 0x04}, {0x90, 0x0C, 0x01}, kRingOn},
-     {"level 0 ring on"}},
-};
-
-TEST_F(Backend, EmulatorPlaysTheDeviceProtocol) {
-    for (const ProtocolCase& c : kProtocolCases) {
-        SCOPED_TRACE(c.name);
-        Emulator emulator;
-        const MIDIEndpointRef device = find_destination(kDeviceName);
-        ASSERT_NE(device, 0u);
-        for (const Bytes& message : c.messages) ASSERT_EQ(send(device, message), kMIDIStatusOK);
-        for (const std::string& line : c.lines) EXPECT_EQ(emulator.next_line(), line);
-    }
-}
-
-TEST_F(Backend, EmulatorRawLogAndExits) {
-    {
-        Emulator emulator({"--raw", "--exit-after", "2"});
-        const MIDIEndpointRef device = find_destination(kDeviceName);
-        ASSERT_NE(device, 0u);
-        ASSERT_EQ(send(device, {0xB0, 0x0C, 0x01}), kMIDIStatusOK);
-        ASSERT_EQ(send(device, {0xB0, 0x0D, 0x01}), kMIDIStatusOK);
-        EXPECT_EQ(emulator.next_line(), "raw B0 0C 01");
-        EXPECT_EQ(emulator.next_line(), "level 1 ring off");
-        EXPECT_EQ(emulator.next_line(), "raw B0 0D 01");
-        EXPECT_EQ(emulator.stop(0), 0) << "exits by itself after two messages";
-    }
-    for (int signal : {SIGINT, SIGTERM}) {
-        Emulator emulator({"--name", "renamed"});
-        EXPECT_NE(find_destination("renamed"), 0u);
-        EXPECT_EQ(emulator.stop(signal), 0) << strsignal(signal);
-    }
-}
-
-TEST_F(Backend, EmulatorReplugIsANewDestinationAtTheSameAddress) {
-    Emulator emulator({"--raw"});
-    const MIDIEndpointRef old_device = find_destination(kDeviceName);
-    ASSERT_NE(old_device, 0u);
-    ASSERT_EQ(send(old_device, kRingOn), kMIDIStatusOK);
-    emulator.signal(SIGUSR1);
-    EXPECT_EQ(emulator.next_line(), "raw B0 0C 03") << "what reached the old port comes before the replug";
-    EXPECT_EQ(emulator.next_line(), "level 0 ring on");
-    EXPECT_EQ(emulator.next_line(), "replugged");
-    EXPECT_EQ(emulator.next_ready_address(), emulator.address());
-
-    // No count in between: only the announcements tell the two apart.
-    EXPECT_EQ(offline_of(old_device), 1);
-    EXPECT_NE(send(old_device, kUp), kMIDIStatusOK);
-    const MIDIEndpointRef new_device = find_destination(kDeviceName);
-    EXPECT_NE(new_device, old_device);
-    ASSERT_EQ(send(new_device, kUp), kMIDIStatusOK);
-    EXPECT_EQ(emulator.next_line(), "raw B0 0C 01");
-    EXPECT_EQ(emulator.next_line(), "level 1 ring off") << "the replugged device starts from level 0, ring off";
-    EXPECT_EQ(emulator.stop(), 0);
-}
 
 // Where there is no sequencer: the client and its port are made (their
 // handle opens once the sequencer is there), every other call answers none
@@ -1287,7 +798,7 @@ TEST(NoSequencer, EveryOperationAnswersNoneQuietly) {
 // keeps it: the count after the sequencer becomes available finds the
 // destinations, and sends reach them.
 void expect_found_once_opened(MIDIClientRef client, MIDIPortRef port) {
-    TestClient receiver("receiver");
+    SequencerTestClient receiver("receiver");
     receiver.add_port(kWritable);
     const MIDIEndpointRef destination = find_destination("receiver");
     ASSERT_NE(destination, 0u) << "not found at the first count";
