@@ -145,5 +145,8 @@ DestinationList::Result DestinationList::refresh_name(const SequencerQuery& quer
 
 void DestinationList::clear() {
     listed_.clear();
-    for (unsigned client = 0; client < names_.size(); ++client) client_ended(client);
+    for (StringRef& name : names_) {
+        platform::string_release(name);
+        name = nullptr;
+    }
 }
