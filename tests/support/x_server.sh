@@ -1,18 +1,23 @@
 # shellcheck shell=bash
 # Sourced by the tests that need a real X server: start_x_server starts Xvfb
 # on a display of its own and exports DISPLAY; start_window_manager starts
-# openbox on it; start_x_session does both, for Qt programs to run there. The caller ends them (their pids are in x_server_pid and
-# window_manager_pid). A display is taken only when nothing holds it: neither a
-# lock file in /tmp nor a socket in the abstract namespace, which every
-# chroot on the machine shares (so that a test in a chroot never reaches the
-# host's server). Two tests that pick the same display at once: the loser's
-# Xvfb ends, and it takes the next.
+# openbox on it; start_x_session does both, for Qt programs to run there. The
+# caller ends them (their pids are in x_server_pid and window_manager_pid). A
+# display is taken only when nothing holds it: neither a lock file in /tmp
+# naming a live process (a server that was killed leaves its lock behind,
+# which Xvfb itself takes over) nor a socket in the abstract namespace, which
+# every chroot on the machine shares (so that a test in a chroot never
+# reaches the host's server). Two tests that pick the same display at once:
+# the loser's Xvfb ends, and it takes the next.
 
 # start_x_server LOG: true once the server answers, within 20 s.
 start_x_server() {
-  local log=$1 display
+  local log=$1 display holder
   for display in $(seq 20 99); do
-    [ -e "/tmp/.X$display-lock" ] && continue
+    if [ -e "/tmp/.X$display-lock" ]; then
+      holder=$(tr -d ' \n' <"/tmp/.X$display-lock" 2>/dev/null)
+      [ -z "$holder" ] || kill -0 "$holder" 2>/dev/null && continue
+    fi
     grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix 2>/dev/null && continue
     Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >"$log" 2>&1 &
     x_server_pid=$!
@@ -30,6 +35,7 @@ start_x_server() {
     kill "$x_server_pid" 2>/dev/null
     wait "$x_server_pid" 2>/dev/null
   done
+  echo "no display from :20 to :99 could be taken" >>"$log"
   return 1
 }
 
