@@ -144,8 +144,14 @@ fi
 
 # --- a paused panel whose queue is full
 new_case "paused panel"
-start panel
-first=$pid
+# In a session of its own: the kernel sends SIGHUP and SIGCONT to every
+# process of a process group that becomes orphaned while one of them is
+# stopped, which other programs of a busy suite can bring about; the paused
+# panel would wake and end on the SIGHUP. (The shell's background job is no
+# group leader, so setsid runs the panel in place: $! is the panel.)
+setsid "$panel" >/dev/null 2>"$dir/panel.err" &
+first=$!
+pids+=("$first")
 if ! wait_until test -S "$socket"; then
   fail "the panel made no socket"
 else
