@@ -363,8 +363,9 @@ Outcome run_once(Announcements& announcements, Device& device, int run, int plug
             std::fprintf(stderr, "device_plug_latency: run %d, plug %d failed\n", run, i + 1);
             return outcome;
         }
-        std::printf("run %d plug %d: first message %.1f ms, last %.1f ms after the port appeared (clock drift %.2f ms)\n",
-                    run, i + 1, plug.first_ms, plug.last_ms, plug.drift_ms);
+        std::printf(
+            "run %d plug %d: first message %.1f ms, last %.1f ms after the port appeared (clock drift %.2f ms)\n", run,
+            i + 1, plug.first_ms, plug.last_ms, plug.drift_ms);
         std::fflush(stdout);
         results.push_back(plug);
         const timespec pause{0, static_cast<long>(pause_ms(random)) * 1'000'000L};
@@ -419,16 +420,18 @@ int main(int argc, char** argv) {
         if (outcome != Outcome::measured) return outcome == Outcome::incomplete ? 3 : 1;
         const PlugFigures first = figures(results, &Plug::first_ms);
         const PlugFigures last = figures(results, &Plug::last_ms);
-        std::printf("run %d: %d plugs: first message mean %.1f ms, worst %.1f ms; last message mean %.1f ms, worst %.1f ms\n",
-                    run, plugs, first.mean, first.worst, last.mean, last.worst);
+        std::printf(
+            "run %d: %d plugs: first message mean %.1f ms, worst %.1f ms; last message mean %.1f ms, worst %.1f ms\n",
+            run, plugs, first.mean, first.worst, last.mean, last.worst);
         first_mean.add(first.mean);
         first_worst.add(first.worst);
         last_mean.add(last.mean);
         last_worst.add(last.worst);
     }
-    std::printf("%d runs of %d plugs, median of the runs (min-max): first message mean %s, worst %s; "
-                "last message mean %s, worst %s\n",
-                runs, plugs, first_mean.text().c_str(), first_worst.text().c_str(), last_mean.text().c_str(),
-                last_worst.text().c_str());
+    std::printf(
+        "%d runs of %d plugs, median of the runs (min-max): first message mean %s, worst %s; "
+        "last message mean %s, worst %s\n",
+        runs, plugs, first_mean.text().c_str(), first_worst.text().c_str(), last_mean.text().c_str(),
+        last_worst.text().c_str());
     return 0;
 }

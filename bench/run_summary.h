@@ -40,7 +40,7 @@ template <class Plug>
 PlugFigures figures(const std::vector<Plug>& plugs, double Plug::*field) {
     const double sum = std::accumulate(plugs.begin(), plugs.end(), 0.0,
                                        [&](double total, const Plug& plug) { return total + plug.*field; });
-    const auto worst = std::max_element(plugs.begin(), plugs.end(),
-                                        [&](const Plug& a, const Plug& b) { return a.*field < b.*field; });
+    const auto worst =
+        std::max_element(plugs.begin(), plugs.end(), [&](const Plug& a, const Plug& b) { return a.*field < b.*field; });
     return {sum / static_cast<double>(plugs.size()), (*worst).*field};
 }
