@@ -16,5 +16,4 @@ rifftap_build "$build" -DCMAKE_BUILD_TYPE=Release -DRIFFTAP_BUILD_TESTS=OFF -DRI
 bench_vm_add --program "$build/bench/alsa_vs_rtmidi" --program "$build/tools/rifftap-emulator" \
   --file "$RIFFTAP_ROOT/tests/end_to_end/guest/emulator_lib.sh=/tests/lib/emulator_lib.sh" \
   --env "BENCH_REPETITIONS=${BENCH_REPETITIONS:-5}" --test "$RIFFTAP_ROOT/bench/guest/alsa_vs_rtmidi.sh"
-bench_vm_boot "$build/bench-vm" 900
-bench_vm_results "$build/bench-vm"
+bench_vm_run "$build/bench-vm" 900

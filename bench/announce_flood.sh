@@ -38,5 +38,4 @@ bench_vm_add --program "$build/shell/rifftap-panel" --program "$build/tools/riff
   --env "BENCH_FLOODS=${BENCH_FLOODS:-outsider storm}" --env "BENCH_DEVICE=${BENCH_DEVICE:-plugged}" \
   --test "$RIFFTAP_ROOT/bench/guest/announce_flood.sh"
 bench_vm_add_qt_program
-bench_vm_boot "$build/bench-vm" 3600
-bench_vm_results "$build/bench-vm"
+bench_vm_run "$build/bench-vm" 3600

@@ -37,6 +37,5 @@ bench_vm_add --program "$build/shell/rifftap-panel" --program "$build/bench/devi
   --env "BENCH_DEVICES=${BENCH_DEVICES:-stand-in emulator gadget}" --env "BENCH_PANELS=$panels" \
   --test "$RIFFTAP_ROOT/bench/guest/device_plug_latency.sh"
 bench_vm_add_qt_program
-bench_vm_boot "$work" 3600
 echo "From the device's port appearing to the panel's messages reaching it, ms:"
-bench_vm_results "$work"
+bench_vm_run "$work" 3600

@@ -36,6 +36,5 @@ bench_vm_add --program "$build/bench/discovery_ticks" --program "$(command -v st
   --env "BENCH_ANNOUNCE_DESTINATIONS=${BENCH_ANNOUNCE_DESTINATIONS:-0 500 2000}" \
   --test "$RIFFTAP_ROOT/bench/guest/discovery_ticks.sh"
 bench_vm_add_qt_program
-bench_vm_boot "$build/discovery-vm" 3600
 echo "The panel's poll while the device is missing:"
-bench_vm_results "$build/discovery-vm"
+bench_vm_run "$build/discovery-vm" 3600

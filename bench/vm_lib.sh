@@ -21,6 +21,7 @@
 #   bench_vm_results WORK        the guest's result lines (bench_result in
 #                                bench/guest/bench_lib.sh), headed by the
 #                                machine they ran on
+#   bench_vm_run WORK TIMEOUT    bench_vm_boot, then bench_vm_results
 #
 # Every boot carries bench/guest/bench_lib.sh as /tests/lib/bench_lib.sh.
 
@@ -53,4 +54,9 @@ bench_vm_results() {
   if grep -qw -e vmx -e svm /proc/cpuinfo && [ -w /dev/kvm ]; then accel=KVM; fi
   echo "VM ($accel), ${BENCH_CPUS:-2} processors:"
   sed -n 's/^RESULT /  /p' "$1/console.log"
+}
+
+bench_vm_run() {
+  bench_vm_boot "$1" "$2"
+  bench_vm_results "$1"
 }
