@@ -64,8 +64,8 @@ for crowd in ${BENCH_CROWDS:-0}; do
       done
     done
     for flood in ${BENCH_FLOODS:-outsider storm}; do
-      bench_result "$panel: $crowd destinations: $flood flood: $(bench_spread %.1f <"$work/$flood.cpu") % of a core," \
-        "$(bench_spread %.0f <"$work/$flood.resyncs") resynchronisations in 10 s"
+      bench_result "$panel: $crowd destinations: $flood flood: $(bench_spread %.1f '% of a core' <"$work/$flood.cpu")," \
+        "$(bench_spread %.0f 'resynchronisations in 10 s' <"$work/$flood.resyncs")"
     done
     kill -TERM $pid
     wait $pid

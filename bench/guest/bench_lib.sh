@@ -5,12 +5,12 @@
 # script prints (bench_vm_results).
 bench_result() { echo "RESULT $*"; }
 
-# bench_spread [FORMAT]: the median of the numbers on stdin, one a line, with
-# the smallest and largest and their count: "M (L-H) of N runs", each number
-# in FORMAT (default %.1f).
+# bench_spread FORMAT UNIT: the median of the numbers on stdin, one a line,
+# with the smallest and largest and their count, "M UNIT (L-H, median of N
+# runs)", each number in FORMAT (%.1f); "none" without numbers.
 bench_spread() {
-  sort -n | awk -v f="${1:-%.1f}" '{ v[NR] = $1 } END {
+  sort -n | awk -v f="$1" -v unit="$2" '{ v[NR] = $1 } END {
     if (NR == 0) { print "none"; exit }
     m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf f " (" f "-" f ") of %d runs\n", m, v[1], v[NR], NR }'
+    printf f " %s (" f "-" f ", median of %d runs)\n", m, unit, v[1], v[NR], NR }'
 }

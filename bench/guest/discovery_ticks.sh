@@ -54,7 +54,7 @@ measure() {
       sed -n 's/.*: \(-*[0-9.]*\) us CPU per tick/\1/p' "$work/out.txt" >>"$work/cpu.txt"
       run=$((run + 1))
     done
-    bench_result "$program: $destinations destinations, $label: $(bench_spread <"$work/cpu.txt") us CPU per tick," \
+    bench_result "$program: $destinations destinations, $label: $(bench_spread %.1f 'us CPU per tick' <"$work/cpu.txt")," \
       "$(awk -v w="$with" -v b="$base" -v h="$harness" -v t="$ticked" 'BEGIN { printf "%.2f", (w - b - h) / t }')" \
       "system calls per tick ($ticked ticks)"
   done

@@ -47,7 +47,7 @@ int open_rawmidi(const char* card_id) {
 
 void MessageSplitter::feed(unsigned char byte) {
     if (byte >= 0xF8) {  // real time: a message of its own, anywhere
-        emit(&byte, 1);
+        deliver(&byte, 1);
         return;
     }
     if (in_exclusive_) {
@@ -56,7 +56,7 @@ void MessageSplitter::feed(unsigned char byte) {
             return;
         }
         if (byte == 0xF7 && exclusive_length_ < exclusive_.size()) exclusive_[exclusive_length_++] = byte;
-        emit(exclusive_.data(), exclusive_length_);
+        deliver(exclusive_.data(), exclusive_length_);
         in_exclusive_ = false;
         if (byte < 0x80 || byte == 0xF7) return;
     }
@@ -73,7 +73,7 @@ void MessageSplitter::feed(unsigned char byte) {
     }
     if (length_ == 0) {
         if (running_status_ == 0) {
-            emit(&byte, 1);
+            deliver(&byte, 1);
             return;
         }
         begin(running_status_);
@@ -83,7 +83,7 @@ void MessageSplitter::feed(unsigned char byte) {
 }
 
 void MessageSplitter::begin(unsigned char status) {
-    if (length_ > 0) emit(message_.data(), length_);  // cut short by this status
+    if (length_ > 0) deliver(message_.data(), length_);  // cut short by this status
     message_[0] = status;
     length_ = 1;
     expected_ = 1 + data_bytes(status);
@@ -93,11 +93,11 @@ void MessageSplitter::begin(unsigned char status) {
 }
 
 void MessageSplitter::complete() {
-    emit(message_.data(), length_);
+    deliver(message_.data(), length_);
     length_ = 0;
 }
 
-void MessageSplitter::emit(const unsigned char* bytes, std::size_t length) {
+void MessageSplitter::deliver(const unsigned char* bytes, std::size_t length) {
     ++count_;
     if (sink_) sink_(bytes, length);
 }

@@ -51,7 +51,7 @@ public:
 private:
     void begin(unsigned char status);
     void complete();
-    void emit(const unsigned char* bytes, std::size_t length);
+    void deliver(const unsigned char* bytes, std::size_t length);
 
     Sink sink_;
     unsigned char running_status_ = 0;  // 0: none
