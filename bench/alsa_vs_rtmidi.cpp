@@ -12,10 +12,12 @@
 #include <rtmidi/RtMidi.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/midi_services.h"
 #include "platform/platform_string.h"
@@ -149,8 +151,21 @@ void BM_rtmidi_resynchronisation(benchmark::State& state) {
     set_counters(state, static_cast<int>(33 + ups));
 }
 
-BENCHMARK(BM_backend_resynchronisation)->Arg(12)->Arg(32);
-BENCHMARK(BM_rtmidi_resynchronisation)->Arg(12)->Arg(32);
+// The repetitions' smallest and largest beside Google Benchmark's mean and
+// median, so that a figure shows how far the load moved it.
+double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double largest(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+
+BENCHMARK(BM_backend_resynchronisation)
+    ->Arg(12)
+    ->Arg(32)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest);
+BENCHMARK(BM_rtmidi_resynchronisation)
+    ->Arg(12)
+    ->Arg(32)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest);
 
 }  // namespace
 

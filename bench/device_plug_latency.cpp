@@ -1,15 +1,22 @@
-// The device itself plugged in PLUGS times while the panel runs: the time from
-// the sequencer's announcement of the device's port (a client named "Velmorant
-// RiffTap Pro") to the first and to the last message of the resynchronisation
-// (RESYNC messages) arriving at the device; then it unplugs, waits for the
-// client to go and pauses a random 0.3 to 1.0 s, so that plugs fall anywhere
-// within the panel's 0.5 s poll. Prints each plug and the mean and worst of
-// both times, in milliseconds.
+// The device plugged in PLUGS times in each of RUNS runs while the panel
+// runs: the time from the sequencer's announcement of the device's port (a
+// client named "Velmorant RiffTap Pro") to the first and to the last message
+// of the resynchronisation (RESYNC messages) arriving at the device; then it
+// unplugs, waits for the client to go and pauses a random 0.3 to 1.0 s, so
+// that plugs fall anywhere within the panel's 0.5 s poll. Every device sees
+// the same plugs: one loop, one seed for the pauses, one clock origin.
+// Prints each plug, each run's mean and worst of both times, and at the end
+// the median of the runs' means and of their worsts with the smallest and
+// largest, in milliseconds.
 //
-//   device_plug_latency PLUGS RESYNC emulator PROGRAM
+//   device_plug_latency RUNS PLUGS RESYNC stand-in
+//       the device is a sequencer client of this program, named like the
+//       device, with one writable port; a message arrives when it reads a
+//       controller change.
+//   device_plug_latency RUNS PLUGS RESYNC emulator PROGRAM
 //       the device is PROGRAM (rifftap-emulator) started with --raw; a
 //       message arrives when it prints its "raw" line (read from a pipe).
-//   device_plug_latency PLUGS RESYNC gadget UDC_FILE CONTROLLER CARD_ID
+//   device_plug_latency RUNS PLUGS RESYNC gadget UDC_FILE CONTROLLER CARD_ID
 //       the device is the USB MIDI gadget made in configfs: writing
 //       CONTROLLER to UDC_FILE plugs it in, "" unplugs it; a message arrives
 //       when its bytes are read from the rawmidi device of the gadget's own
@@ -43,7 +50,8 @@
 #include <string>
 #include <vector>
 
-#include "plug_summary.h"
+#include "run_summary.h"
+#include "tests/support/gadget_midi.h"
 
 namespace {
 
@@ -54,23 +62,6 @@ double now_ms() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-bool write_file(const char* path, const char* text) {
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const auto length = static_cast<ssize_t>(std::strlen(text));
-    const bool written = write(fd, text, static_cast<std::size_t>(length)) == length;
-    return close(fd) == 0 && written;
-}
-
-// The rawmidi device of the card whose id is `card_id`, or "" without one.
-std::string rawmidi_path(const char* card_id) {
-    std::array<char, 64> target{};
-    const std::string link = std::string("/proc/asound/") + card_id;
-    const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
-    if (length <= 4 || std::strncmp(target.data(), "card", 4) != 0) return "";
-    return std::string("/dev/snd/midiC") + (target.data() + 4) + "D0";
 }
 
 // Watches the sequencer's announcements for the device's client.
@@ -236,12 +227,9 @@ public:
         : udc_file_(udc_file), controller_(controller), card_id_(card_id) {}
 
     bool plug() override {
-        data_bytes_ = 0;
-        if (!write_file(udc_file_, controller_)) return false;
-        // The card takes in what the host sends only while it is open; the
-        // host takes far longer to enumerate the device than this.
-        const std::string path = rawmidi_path(card_id_);
-        fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        splitter_ = gadget_midi::MessageSplitter();  // counts from 0
+        if (!gadget_midi::plug(udc_file_, controller_)) return false;
+        fd_ = gadget_midi::open_rawmidi(card_id_);
         return fd_ >= 0;
     }
 
@@ -251,17 +239,13 @@ public:
         std::array<unsigned char, 256> bytes{};
         ssize_t length = 0;
         while ((length = ::read(fd_, bytes.data(), bytes.size())) > 0) {
-            // Every message of the resynchronisation is a Control Change: two
-            // data bytes, with or without its status byte (running status).
-            for (ssize_t i = 0; i < length; ++i) {
-                if (bytes[static_cast<std::size_t>(i)] < 0x80) ++data_bytes_;
-            }
+            splitter_.feed(bytes.data(), static_cast<std::size_t>(length));
         }
-        return data_bytes_ / 2;
+        return static_cast<int>(splitter_.count());
     }
 
     void unplug() override {
-        write_file(udc_file_, "\n");  // configfs takes no empty write
+        gadget_midi::unplug(udc_file_);
         close(fd_);
     }
 
@@ -270,7 +254,43 @@ private:
     const char* controller_;
     const char* card_id_;
     int fd_ = -1;
-    int data_bytes_ = 0;
+    gadget_midi::MessageSplitter splitter_;
+};
+
+class StandIn final : public Device {
+public:
+    bool plug() override {
+        if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) return false;
+        // The client is named before its port appears, as the device's is.
+        snd_seq_set_client_name(seq_, kDeviceName);
+        snd_seq_set_client_pool_input(seq_, 1000);
+        messages_ = 0;
+        pollfd fd{};
+        snd_seq_poll_descriptors(seq_, &fd, 1, POLLIN);
+        fd_ = fd.fd;
+        return snd_seq_create_simple_port(seq_, kDeviceName, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION) >= 0;
+    }
+
+    int descriptor() const override { return fd_; }
+
+    int read() override {
+        snd_seq_event_t* event = nullptr;
+        while (snd_seq_event_input(seq_, &event) >= 0 && event != nullptr) {
+            if (event->type == SND_SEQ_EVENT_CONTROLLER) ++messages_;
+        }
+        return messages_;
+    }
+
+    void unplug() override {
+        snd_seq_close(seq_);
+        seq_ = nullptr;
+    }
+
+private:
+    snd_seq_t* seq_ = nullptr;
+    int fd_ = -1;
+    int messages_ = 0;
 };
 
 struct Plug {
@@ -330,25 +350,53 @@ Outcome plug_once(Announcements& announcements, Device& device, int resync, Plug
     return Outcome::measured;
 }
 
+// One run: `plugs` plugs, each followed by a pause drawn from `random`; the
+// run's plugs, or nothing with the outcome that stopped it.
+Outcome run_once(Announcements& announcements, Device& device, int run, int plugs, int resync, std::mt19937& random,
+                 std::vector<Plug>& results) {
+    std::uniform_int_distribution<int> pause_ms(300, 1000);
+    results.clear();
+    for (int i = 0; i < plugs; ++i) {
+        Plug plug{};
+        const Outcome outcome = plug_once(announcements, device, resync, plug);
+        if (outcome != Outcome::measured) {
+            std::fprintf(stderr, "device_plug_latency: run %d, plug %d failed\n", run, i + 1);
+            return outcome;
+        }
+        std::printf(
+            "run %d plug %d: first message %.1f ms, last %.1f ms after the port appeared (clock drift %.2f ms)\n", run,
+            i + 1, plug.first_ms, plug.last_ms, plug.drift_ms);
+        std::fflush(stdout);
+        results.push_back(plug);
+        const timespec pause{0, static_cast<long>(pause_ms(random)) * 1'000'000L};
+        nanosleep(&pause, nullptr);
+    }
+    return Outcome::measured;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     constexpr const char* usage =
-        "usage: device_plug_latency PLUGS RESYNC emulator PROGRAM\n"
-        "       device_plug_latency PLUGS RESYNC gadget UDC_FILE CONTROLLER CARD_ID\n";
-    if (argc < 4) {
+        "usage: device_plug_latency RUNS PLUGS RESYNC stand-in\n"
+        "       device_plug_latency RUNS PLUGS RESYNC emulator PROGRAM\n"
+        "       device_plug_latency RUNS PLUGS RESYNC gadget UDC_FILE CONTROLLER CARD_ID\n";
+    if (argc < 5) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const int plugs = std::atoi(argv[1]);
-    const int resync = std::atoi(argv[2]);
-    const std::string kind = argv[3];
-    Emulator emulator(argc == 5 ? argv[4] : "");
-    Gadget gadget(argc == 7 ? argv[4] : "", argc == 7 ? argv[5] : "", argc == 7 ? argv[6] : "");
+    const int runs = std::atoi(argv[1]);
+    const int plugs = std::atoi(argv[2]);
+    const int resync = std::atoi(argv[3]);
+    const std::string kind = argv[4];
+    StandIn stand_in;
+    Emulator emulator(argc == 6 ? argv[5] : "");
+    Gadget gadget(argc == 8 ? argv[5] : "", argc == 8 ? argv[6] : "", argc == 8 ? argv[7] : "");
     Device* device = nullptr;
-    if (kind == "emulator" && argc == 5) device = &emulator;
-    if (kind == "gadget" && argc == 7) device = &gadget;
-    if (device == nullptr || plugs < 1 || resync < 1) {
+    if (kind == "stand-in" && argc == 5) device = &stand_in;
+    if (kind == "emulator" && argc == 6) device = &emulator;
+    if (kind == "gadget" && argc == 8) device = &gadget;
+    if (device == nullptr || runs < 1 || plugs < 1 || resync < 1) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -365,22 +413,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> pause_ms(300, 1000);
     std::vector<Plug> results;
-    for (int i = 0; i < plugs; ++i) {
-        Plug plug{};
-        const Outcome outcome = plug_once(announcements, *device, resync, plug);
-        if (outcome != Outcome::measured) {
-            std::fprintf(stderr, "device_plug_latency: plug %d failed\n", i + 1);
-            return outcome == Outcome::incomplete ? 3 : 1;
-        }
-        std::printf("plug %d: first message %.1f ms, last %.1f ms after the port appeared (clock drift %.2f ms)\n",
-                    i + 1, plug.first_ms, plug.last_ms, plug.drift_ms);
-        std::fflush(stdout);
-        results.push_back(plug);
-        const timespec pause{0, static_cast<long>(pause_ms(random)) * 1'000'000L};
-        nanosleep(&pause, nullptr);
+    RunSummary first_mean, first_worst, last_mean, last_worst;
+    for (int run = 1; run <= runs; ++run) {
+        const Outcome outcome = run_once(announcements, *device, run, plugs, resync, random, results);
+        if (outcome != Outcome::measured) return outcome == Outcome::incomplete ? 3 : 1;
+        const PlugFigures first = figures(results, &Plug::first_ms);
+        const PlugFigures last = figures(results, &Plug::last_ms);
+        std::printf(
+            "run %d: %d plugs: first message mean %.1f ms, worst %.1f ms; last message mean %.1f ms, worst %.1f ms\n",
+            run, plugs, first.mean, first.worst, last.mean, last.worst);
+        first_mean.add(first.mean);
+        first_worst.add(first.worst);
+        last_mean.add(last.mean);
+        last_worst.add(last.worst);
     }
-    print_plug_summary(results);
+    std::printf(
+        "%d runs of %d plugs, median of the runs (min-max): first message mean %s, worst %s; "
+        "last message mean %s, worst %s\n",
+        runs, plugs, first_mean.text().c_str(), first_worst.text().c_str(), last_mean.text().c_str(),
+        last_worst.text().c_str());
     return 0;
 }

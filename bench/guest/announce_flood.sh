@@ -6,26 +6,22 @@
 # ms to each of the panel's ports, half of them forged port-exit
 # announcements that name the device, half controller changes) and then of
 # real port changes (400 ports made and deleted a second, 800
-# announcements), BENCH_RUNS times (default 1); BENCH_FLOODS picks them
+# announcements), BENCH_RUNS times (default 5); BENCH_FLOODS picks them
 # (default "outsider storm"). With BENCH_DEVICE=missing there is no device,
 # so that the panel looks for it at each wake. Counted: the
 # resynchronisations of the device that stayed plugged in (a
 # resynchronisation ends with one ring message) and the panel's CPU time
 # over each flood (user and system, from /proc/PID/stat), as a share of one
-# core; with several runs, the median of the runs and the smallest and
-# largest.
-work=/tmp/announce_flood
+# core. Each run goes to the console; the results are the median of the
+# runs with the smallest and largest, of both figures.
+. /tests/lib/bench_lib.sh
+work=$(mktemp -d)
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
-runs=${BENCH_RUNS:-1}
+runs=${BENCH_RUNS:-5}
 rings() { grep -cE '^raw B0 0C 0[23]$' "$1"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK 2>/dev/null || echo 100)
-summary() {  # LABEL FILE: median (min-max) of the numbers in FILE
-  sort -n "$2" | awk -v l="$1" '{ v[NR] = $1 } END {
-    printf "%s: median %.1f %% of a core over %d runs (%.1f-%.1f)\n", l,
-      (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, NR, v[1], v[NR] }'
-}
 for crowd in ${BENCH_CROWDS:-0}; do
   crowd_pid=""
   if [ "$crowd" -gt 0 ]; then
@@ -47,8 +43,7 @@ for crowd in ${BENCH_CROWDS:-0}; do
     "$panel" >"$work/$panel.log" 2>&1 &
     pid=$!
     sleep 3
-    : >"$work/outsider.cpu"
-    : >"$work/storm.cpu"
+    for flood in outsider storm; do : >"$work/$flood.cpu"; : >"$work/$flood.resyncs"; done
     run=0
     while [ "$run" -lt "$runs" ]; do
       run=$((run + 1))
@@ -63,15 +58,15 @@ for crowd in ${BENCH_CROWDS:-0}; do
         after=$(rings "$work/$panel.out")
         share=$(awk -v a="$cpu_before" -v b="$cpu_after" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) * 100 / (10 * hz) }')
         echo "$share" >>"$work/${flood%%:*}.cpu"
+        echo "$((after - before))" >>"$work/${flood%%:*}.resyncs"
         echo "$panel: $crowd destinations: ${flood%%:*} flood: $((after - before)) resynchronisations in 10 s," \
           "$share % of a core (before it: $before; $(tail -n 1 "$work/flood.err"))"
       done
     done
-    if [ "$runs" -gt 1 ]; then
-      for flood in ${BENCH_FLOODS:-outsider storm}; do
-        summary "$panel: $crowd destinations: $flood flood CPU" "$work/$flood.cpu"
-      done
-    fi
+    for flood in ${BENCH_FLOODS:-outsider storm}; do
+      bench_result "$panel: $crowd destinations: $flood flood: $(bench_spread %.1f '% of a core' <"$work/$flood.cpu")," \
+        "$(bench_spread %.0f 'resynchronisations in 10 s' <"$work/$flood.resyncs")"
+    done
     kill -TERM $pid
     wait $pid
     if [ -n "$emulator" ]; then

@@ -1,13 +1,18 @@
 #!/bin/sh
 # In the VM: each panel of BENCH_PANELS (offscreen; default rifftap-panel)
-# running, the device plugged in BENCH_PLUGS times (default 20) as each of
-# BENCH_DEVICES (default "emulator gadget"): rifftap-emulator, and the USB
-# MIDI gadget on the dummy USB controller, which the kernel's USB-MIDI driver
-# binds as it binds the device. device_plug_latency times each plug from the
-# device's port appearing to the first and the last message reaching it; a
-# panel that leaves a plug without its full resynchronisation for 10 s is
-# reported as failed with that device (and not measured further with it).
-work=/tmp/device_plug_latency
+# running, the device plugged in BENCH_PLUGS times (default 20) in each of
+# BENCH_RUNS runs (default 5) as each of BENCH_DEVICES (default "stand-in
+# emulator gadget"): a sequencer client of device_plug_latency's own named
+# like the device, rifftap-emulator, and the USB MIDI gadget on the dummy
+# USB controller, which the kernel's USB-MIDI driver binds as it binds the
+# device. device_plug_latency times each plug from the device's port
+# appearing to the first and the last message reaching it; a panel that
+# leaves a plug without its full resynchronisation for 10 s is reported as
+# failed with that device (and not measured further with it). Every plug and
+# run goes to the console, the summary of each panel and device to the
+# results.
+. /tests/lib/bench_lib.sh
+work=$(mktemp -d)
 gadget=/sys/kernel/config/usb_gadget/g1
 device_name="Velmorant RiffTap Pro"
 # No saved values: level 0, ring on, so 32 + 0 + 1 messages per resynchronisation.
@@ -27,8 +32,9 @@ gadget_create() {
 }
 
 status=0
-for device in ${BENCH_DEVICES:-emulator gadget}; do
+for device in ${BENCH_DEVICES:-stand-in emulator gadget}; do
   case $device in
+    stand-in) how=stand-in ;;
     emulator) how="emulator rifftap-emulator" ;;
     gadget) gadget_create || { status=1; continue; }; how="gadget $gadget/UDC dummy_udc.0 RiffTapGadget" ;;
     *) echo "unknown device $device"; status=1; continue ;;
@@ -43,13 +49,13 @@ for device in ${BENCH_DEVICES:-emulator gadget}; do
     pid=$!
     sleep 3  # the window is open and polling
     # shellcheck disable=SC2086 # the device's arguments
-    device_plug_latency "${BENCH_PLUGS:-20}" $resync $how >"$dir/plugs" 2>"$dir/err"
+    device_plug_latency "${BENCH_RUNS:-5}" "${BENCH_PLUGS:-20}" $resync $how >"$dir/plugs" 2>"$dir/err"
     result=$?
-    sed "s/^/PLUG $name $device /" "$dir/plugs"
+    sed "s/^/$name $device: /" "$dir/plugs"
     case $result in
-      0) ;;
+      0) bench_result "$name $device: $(tail -n 1 "$dir/plugs")" ;;
       # A figure too: this panel did not bring this device in step.
-      3) echo "PLUG $name $device failed: $(sed -n 's/^device_plug_latency: //p' "$dir/err" | tr '\n' ' ')" ;;
+      3) bench_result "$name $device: failed: $(sed -n 's/^device_plug_latency: //p' "$dir/err" | tr '\n' ' ')" ;;
       *) status=1; cat "$dir/err" "$dir/panel.log" ;;
     esac
     kill -TERM $pid

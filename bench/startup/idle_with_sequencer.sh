@@ -16,36 +16,27 @@
 #
 # usage: bench/startup/idle_with_sequencer.sh [BUILD_DIR]    (default build-bench)
 #   IDLE_RUNS (default 3), IDLE_SECONDS (default 10), IDLE_BEFORE (none);
-#   RIFFTAP_VM_KERNEL_DIR a kernel cache to boot instead of the shared one (scripts/lib.sh).
+#   RIFFTAP_VM_KERNEL_DIR, BENCH_CPUS: see bench/vm_lib.sh.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath -m "${1:-$RIFFTAP_ROOT/build-bench}")
 rifftap_ensure_packages
 rifftap_build bench "$build" >/dev/null
 
-offscreen=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqoffscreen.so
+source "$RIFFTAP_ROOT/bench/vm_lib.sh"
 work="$build/idle-vm"
-before=()
-if [ -n "${IDLE_BEFORE:-}" ]; then
-  before_build=$(realpath "$IDLE_BEFORE")
-  before_source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$before_build/CMakeCache.txt")
-  # Older builds read their interface from <prefix>/share/rifftap-panel.
-  before=(--file "$before_build/shell/rifftap-panel=/opt/before/bin/rifftap-panel"
-    --file "$before_source/resources=/opt/before/share/rifftap-panel")
-fi
-strace=()
-if command -v strace >/dev/null; then strace=(--program "$(command -v strace)"); fi
+if [ -n "${IDLE_BEFORE:-}" ]; then bench_vm_add_before "$IDLE_BEFORE"; fi
+if command -v strace >/dev/null; then bench_vm_add --program "$(command -v strace)"; fi
 # The bare program reads the interface file from /share/rifftap-panel.
-"$RIFFTAP_ROOT/tests/vm/run_vm.sh" --work "$work" --kernel-dir "${RIFFTAP_VM_KERNEL_DIR:-$RIFFTAP_VM_KERNEL_CACHE}" \
-  --program "$build/shell/rifftap-panel" --program "$build/bench/startup/bare_panel" \
-  --program "$build/bench/startup/process_cpu_time" --program "$build/tools/rifftap-emulator" "${strace[@]}" \
-  --file "$RIFFTAP_ROOT/resources=/share/rifftap-panel" "${before[@]}" \
-  --file "$offscreen=$offscreen" --file /etc/fonts=/etc/fonts \
+bench_vm_add --program "$build/shell/rifftap-panel" --program "$build/bench/startup/bare_panel" \
+  --program "$build/bench/startup/process_cpu_time" --program "$build/tools/rifftap-emulator" \
+  --file "$RIFFTAP_ROOT/resources=/share/rifftap-panel" \
   --file "$RIFFTAP_ROOT/tests/end_to_end/guest/emulator_lib.sh=/tests/lib/emulator_lib.sh" \
   --env "IDLE_RUNS=${IDLE_RUNS:-3}" --env "IDLE_SECONDS=${IDLE_SECONDS:-10}" \
   --early-test "$RIFFTAP_ROOT/bench/startup/guest/idle_cpu.sh" \
-  --test "$RIFFTAP_ROOT/bench/startup/guest/idle_cpu.sh" --timeout 1800 --cpus "${BENCH_CPUS:-2}" >/dev/null ||
-  { cat "$work/console.log" >&2; exit 1; }
+  --test "$RIFFTAP_ROOT/bench/startup/guest/idle_cpu.sh"
+bench_vm_add_qt_program
+bench_vm_boot "$work" 1800
 
 accel=emulated
 if grep -qw -e vmx -e svm /proc/cpuinfo && [ -w /dev/kvm ]; then accel=KVM; fi

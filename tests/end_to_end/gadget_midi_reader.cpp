@@ -19,7 +19,6 @@
 // Exits 0 when the card goes (the unplug: writing "" to UDC_FILE) or on
 // SIGINT or SIGTERM, 1 when the plug or the reading fails, 2 on bad usage.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -33,6 +32,8 @@
 #include <ctime>
 #include <string>
 
+#include "tests/support/gadget_midi.h"
+
 namespace {
 
 constexpr const char* kUsage = "usage: gadget_midi_reader UDC_FILE CONTROLLER CARD_ID\n";
@@ -43,108 +44,11 @@ double now_ms() {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Splits a byte stream into MIDI messages, with running status, and prints
-// each one as a "raw" line.
-class MessagePrinter {
-public:
-    void feed(unsigned char byte) {
-        if (byte >= 0xF8) {  // real time: a message of its own, anywhere
-            print(&byte, 1);
-            return;
-        }
-        if (in_exclusive_) {
-            if (byte < 0x80 && exclusive_length_ < exclusive_.size()) {
-                exclusive_[exclusive_length_++] = byte;
-                return;
-            }
-            if (byte == 0xF7 && exclusive_length_ < exclusive_.size()) exclusive_[exclusive_length_++] = byte;
-            print(exclusive_.data(), exclusive_length_);
-            in_exclusive_ = false;
-            if (byte < 0x80 || byte == 0xF7) return;
-        }
-        if (byte == 0xF0) {
-            running_status_ = 0;
-            in_exclusive_ = true;
-            exclusive_[0] = byte;
-            exclusive_length_ = 1;
-            return;
-        }
-        if (byte >= 0x80) {
-            begin(byte);
-            return;
-        }
-        if (length_ == 0) {
-            if (running_status_ == 0) {
-                print(&byte, 1);
-                return;
-            }
-            begin(running_status_);
-        }
-        message_[length_++] = byte;
-        if (length_ == expected_) complete();
-    }
-
-    long count() const { return count_; }
-
-private:
-    // Data bytes that follow a status byte.
-    static std::size_t data_bytes(unsigned char status) {
-        switch (status & 0xF0) {
-            case 0xC0:
-            case 0xD0: return 1;
-            case 0xF0: return status == 0xF1 || status == 0xF3 ? 1 : status == 0xF2 ? 2 : 0;
-            default: return 2;
-        }
-    }
-
-    void begin(unsigned char status) {
-        if (length_ > 0) print(message_.data(), length_);  // cut short by this status
-        message_[0] = status;
-        length_ = 1;
-        expected_ = 1 + data_bytes(status);
-        // System common messages cancel running status; channel messages set it.
-        running_status_ = status < 0xF0 ? status : 0;
-        if (length_ == expected_) complete();
-    }
-
-    void complete() {
-        print(message_.data(), length_);
-        length_ = 0;
-    }
-
-    void print(const unsigned char* bytes, std::size_t length) {
-        std::fputs("raw", stdout);
-        for (std::size_t i = 0; i < length; ++i) std::printf(" %02X", bytes[i]);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-        ++count_;
-    }
-
-    unsigned char running_status_ = 0;  // 0: none
-    std::array<unsigned char, 3> message_{};
-    std::size_t length_ = 0;    // bytes of message_ received; 0: between messages
-    std::size_t expected_ = 0;  // bytes of the whole message
-    bool in_exclusive_ = false;
-    std::array<unsigned char, 512> exclusive_{};  // longer ones are printed cut short
-    std::size_t exclusive_length_ = 0;
-    long count_ = 0;
-};
-
-bool write_file(const char* path, const char* text) {
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const auto length = std::strlen(text);
-    const bool written = write(fd, text, length) == static_cast<ssize_t>(length);
-    return close(fd) == 0 && written;
-}
-
-// The rawmidi device of the card whose id is `card_id`, or "" without one.
-std::string rawmidi_path(const char* card_id) {
-    std::array<char, 64> target{};
-    const std::string link = std::string("/proc/asound/") + card_id;
-    const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
-    if (length <= 4 || std::strncmp(target.data(), "card", 4) != 0) return "";
-    return std::string("/dev/snd/midiC") + (target.data() + 4) + "D0";
+void print_raw_line(const unsigned char* bytes, std::size_t length) {
+    std::fputs("raw", stdout);
+    for (std::size_t i = 0; i < length; ++i) std::printf(" %02X", bytes[i]);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -167,24 +71,23 @@ int main(int argc, char** argv) {
     if (signal_fd < 0) return 1;
 
     const double bound_at = now_ms();
-    if (!write_file(udc_file, controller)) {
+    if (!gadget_midi::plug(udc_file, controller)) {
         std::fprintf(stderr, "gadget_midi_reader: cannot write %s to %s: %s\n", controller, udc_file,
                      std::strerror(errno));
         return 1;
     }
-    const std::string path = rawmidi_path(card_id);
-    const int midi_fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int midi_fd = gadget_midi::open_rawmidi(card_id);
     if (midi_fd < 0) {
         std::fprintf(stderr, "gadget_midi_reader: no rawmidi device for the card \"%s\" after the bind\n", card_id);
         return 1;
     }
-    std::fprintf(stderr, "gadget_midi_reader: reading %s\n", path.c_str());
+    std::fprintf(stderr, "gadget_midi_reader: reading %s\n", gadget_midi::rawmidi_path(card_id).c_str());
 
     std::array<pollfd, 2> fds{};
     fds[0] = {signal_fd, POLLIN, 0};
     fds[1] = {midi_fd, POLLIN, 0};
 
-    MessagePrinter printer;
+    gadget_midi::MessageSplitter printer(print_raw_line);
     const bool print_times = std::getenv("GADGET_MIDI_READER_TIMES") != nullptr;
     double first_ms = -1.0;
     double last_ms = -1.0;
@@ -202,7 +105,7 @@ int main(int argc, char** argv) {
             if (length < 0 && errno == EAGAIN) continue;
             if (length <= 0) break;  // the card went: unplugged
             const long before = printer.count();
-            for (ssize_t i = 0; i < length; ++i) printer.feed(bytes[static_cast<std::size_t>(i)]);
+            printer.feed(bytes.data(), static_cast<std::size_t>(length));
             if (printer.count() > before) {
                 const double at = now_ms();
                 last_ms = at - bound_at;

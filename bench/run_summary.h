@@ -1,0 +1,46 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <vector>
+
+// A benchmark's figure over its repeated runs: the median of the runs' values
+// with the smallest and the largest, so that a figure shows how far the
+// host's load moved it.
+class RunSummary {
+public:
+    void add(double value) { values_.push_back(value); }
+
+    // "M ms (L-H)", to 0.1; "none" before the first run.
+    std::string text() const {
+        if (values_.empty()) return "none";
+        std::vector<double> sorted = values_;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1f ms (%.1f-%.1f)", median, sorted.front(), sorted.back());
+        return line;
+    }
+
+private:
+    std::vector<double> values_;
+};
+
+// The mean and the worst of one field of a run's plugs, in ms. Plug is any
+// record with that double member; `plugs` must not be empty.
+struct PlugFigures {
+    double mean;
+    double worst;
+};
+
+template <class Plug>
+PlugFigures figures(const std::vector<Plug>& plugs, double Plug::*field) {
+    const double sum = std::accumulate(plugs.begin(), plugs.end(), 0.0,
+                                       [&](double total, const Plug& plug) { return total + plug.*field; });
+    const auto worst =
+        std::max_element(plugs.begin(), plugs.end(), [&](const Plug& a, const Plug& b) { return a.*field < b.*field; });
+    return {sum / static_cast<double>(plugs.size()), (*worst).*field};
+}
