@@ -418,8 +418,8 @@ int main(int argc, char** argv) {
     for (int run = 1; run <= runs; ++run) {
         const Outcome outcome = run_once(announcements, *device, run, plugs, resync, random, results);
         if (outcome != Outcome::measured) return outcome == Outcome::incomplete ? 3 : 1;
-        const PlugFigures first = figures(results, &Plug::first_ms);
-        const PlugFigures last = figures(results, &Plug::last_ms);
+        const PlugFigures first = figures(results, [](const Plug& plug) { return plug.first_ms; });
+        const PlugFigures last = figures(results, [](const Plug& plug) { return plug.last_ms; });
         std::printf(
             "run %d: %d plugs: first message mean %.1f ms, worst %.1f ms; last message mean %.1f ms, worst %.1f ms\n",
             run, plugs, first.mean, first.worst, last.mean, last.worst);

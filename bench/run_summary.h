@@ -29,18 +29,18 @@ private:
     std::vector<double> values_;
 };
 
-// The mean and the worst of one field of a run's plugs, in ms. Plug is any
-// record with that double member; `plugs` must not be empty.
+// The mean and the worst of one figure of a run's plugs, in ms; `field`
+// reads it from a plug (a double). `plugs` must not be empty.
 struct PlugFigures {
     double mean;
     double worst;
 };
 
-template <class Plug>
-PlugFigures figures(const std::vector<Plug>& plugs, double Plug::*field) {
+template <class Plug, class Field>
+PlugFigures figures(const std::vector<Plug>& plugs, Field field) {
     const double sum = std::accumulate(plugs.begin(), plugs.end(), 0.0,
-                                       [&](double total, const Plug& plug) { return total + plug.*field; });
+                                       [&](double total, const Plug& plug) { return total + field(plug); });
     const auto worst =
-        std::max_element(plugs.begin(), plugs.end(), [&](const Plug& a, const Plug& b) { return a.*field < b.*field; });
-    return {sum / static_cast<double>(plugs.size()), (*worst).*field};
+        std::max_element(plugs.begin(), plugs.end(), [&](const Plug& a, const Plug& b) { return field(a) < field(b); });
+    return {sum / static_cast<double>(plugs.size()), field(*worst)};
 }

@@ -63,7 +63,7 @@ void DestinationDiscovery::survive_lost_announcements() {
     rescan_ = true;
     std::array<Address, kAlsaMidiMaxClients * kAlsaMidiMaxPortsPerClient> standing{};
     std::size_t standing_count = 0;
-    for (const SequencerClient& client : clients_.slots()) {
+    for (const SequencerClient& client : clients_.all()) {
         if (!client.is_open()) continue;
         for (std::size_t i = 0; i < client.port_count; ++i) {
             const OutputPort& port = client.ports[i];
@@ -92,7 +92,7 @@ void DestinationDiscovery::drain(SequencerClient& client) {
 
 void DestinationDiscovery::drain_all() {
     bool any_open = false;
-    for (SequencerClient& client : clients_.slots()) {
+    for (SequencerClient& client : clients_.all()) {
         if (!client.is_open()) continue;
         any_open = true;
         drain(client);

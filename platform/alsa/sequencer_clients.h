@@ -84,7 +84,8 @@ public:
     // The handle that lists and queries, or none.
     SequencerClient* first_open();
     bool is_ours(int sequencer_client) const;
-    std::span<SequencerClient> slots() { return slots_; }
+    // Every slot, open or not (not named slots(): Qt's tools take that word for theirs).
+    std::span<SequencerClient> all() { return slots_; }
 
     // The epoll descriptor, made on the first call and the same from then on.
     int wake_descriptor();
