@@ -16,45 +16,22 @@
 set -u
 panel=${1:?usage: guard_under_pressure.sh PANEL HOLD_CONNECTIONS}
 hold=${2:?usage: guard_under_pressure.sh PANEL HOLD_CONNECTIONS}
-work=$(mktemp -d)
+export QT_QPA_PLATFORM=offscreen
+skips=0
+source "$(dirname "$0")/../support/panel_cases.sh"
 # Other users reach the cases' temporary folders (the foreign folder case).
 chmod 755 "$work"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export QT_QPA_PLATFORM=offscreen
-failures=0
-passes=0
-skips=0
 
-fail() {
-  echo "FAIL: $case: $*"
-  for log in "$dir"/*.err "$dir"/*.out; do [ -s "$log" ] && { echo "--- $log:"; cat "$log"; }; done
-  failures=$((failures + 1))
-}
-
-new_case() {
-  case=$1
-  dir=$work/$((passes + failures + skips))
-  mkdir -p "$dir/runtime" "$dir/config/rifftap-panel" "$dir/tmp"
-  chmod 700 "$dir/runtime"
+# guard_case NAME: a case's fresh folders, with a temporary folder of its own
+# and values that a save changes (the level clamped to 32, the ring to its
+# default).
+guard_case() {
+  new_case "$1"
+  mkdir -p "$dir/tmp"
   chmod 755 "$dir"
   chmod 1777 "$dir/tmp"
-  export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache TMPDIR=$dir/tmp
-  conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
-  socket=$XDG_RUNTIME_DIR/rifftap-panel.socket
-  # Values a save changes (the level clamped to 32, the ring to its default).
+  export XDG_CACHE_HOME=$dir/cache TMPDIR=$dir/tmp
   printf '[General]\nmix=40\nring=5\nx=100\ny=120\n' >"$conf"
-}
-
-# start NAME: the panel in the background, stderr in NAME.err; sets pid.
-start() {
-  "$panel" >/dev/null 2>"$dir/$1.err" &
-  pid=$!
-  pids+=("$pid")
 }
 
 # crowd NAME COUNT [BYTES]: the connection helper in the background, its
@@ -64,14 +41,6 @@ crowd() {
   crowd_pid=$!
   pids+=("$crowd_pid")
 }
-
-wait_until() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
-exited() { ! kill -0 "$1" 2>/dev/null; }
-said() { grep -q "$2" "$dir/$1" 2>/dev/null; }
 
 # stop PID: SIGTERM; true when PID then exits with status 0.
 stop() {
@@ -92,7 +61,7 @@ found_by() {
 saved() { grep -q '^mix=32$' "$conf" && grep -q '^ring=1$' "$conf"; }
 
 # --- 1050 idle connections under a soft limit of 1024 descriptors
-new_case "idle crowd"
+guard_case "idle crowd"
 (ulimit -Sn 1024 && exec "$panel" >/dev/null 2>"$dir/panel.err") &
 pid=$!
 pids+=("$pid")
@@ -119,7 +88,7 @@ else
 fi
 
 # --- connections that never finish a line
-new_case "stalled lines"
+guard_case "stalled lines"
 start panel
 first=$pid
 if ! wait_until test -S "$socket"; then
@@ -143,7 +112,7 @@ else
 fi
 
 # --- a paused panel whose queue is full
-new_case "paused panel"
+guard_case "paused panel"
 # In a session of its own: the kernel sends SIGHUP and SIGCONT to every
 # process of a process group that becomes orphaned while one of them is
 # stopped, which other programs of a busy suite can bring about; the paused
@@ -182,7 +151,7 @@ else
 fi
 
 # --- Qt's fallback runtime folder made by another user
-new_case "foreign folder"
+guard_case "foreign folder"
 unset XDG_RUNTIME_DIR
 foreign=$TMPDIR/runtime-$(id -un)
 if [ "$(id -u)" -ne 0 ]; then
@@ -209,7 +178,7 @@ else
 fi
 
 # --- an XDG_RUNTIME_DIR too long for a socket address
-new_case "long folder"
+guard_case "long folder"
 XDG_RUNTIME_DIR=$dir/runtime/$(printf 'r%.0s' $(seq 110))
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 start panel

@@ -13,47 +13,8 @@
 # Waits are for events (a socket file, an exit), each bounded by 10 s.
 set -u
 panel=${1:?usage: hostile_files.sh PANEL}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
-failures=0
-passes=0
-
-fail() {
-  echo "FAIL: $case: $*"
-  for log in "$dir"/*.err; do [ -s "$log" ] && { echo "--- $log:"; cat "$log"; }; done
-  failures=$((failures + 1))
-}
-
-new_case() {
-  case=$1
-  dir=$work/$((passes + failures))
-  mkdir -p "$dir/runtime" "$dir/config/rifftap-panel"
-  chmod 700 "$dir/runtime"
-  export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
-  conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
-  socket=$XDG_RUNTIME_DIR/rifftap-panel.socket
-}
-
-start() {
-  "$panel" >/dev/null 2>"$dir/$1.err" &
-  pid=$!
-  pids+=("$pid")
-}
-
-wait_until() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
-exited() { ! kill -0 "$1" 2>/dev/null; }
-said() { grep -q "$2" "$dir/$1" 2>/dev/null; }
-value() { sed -n "s/^$1=//p" "$conf" | tail -n 1; }
+source "$(dirname "$0")/../support/panel_cases.sh"
 
 # run NAME: starts the panel, has a later launch find it, and ends it with
 # SIGTERM; false with the reason in `reason` when any step fails.

@@ -24,33 +24,13 @@ hostile_clients=${2:?usage: panel_control.sh PANEL HOSTILE_CLIENTS_PY}
 if [ -z "${RIFFTAP_IN_BUS:-}" ]; then
   RIFFTAP_IN_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
+source "$(dirname "$0")/../support/panel_cases.sh"
 mkdir -p "$work/runtime" "$work/config/rifftap-panel"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
 socket=$XDG_RUNTIME_DIR/rifftap-panel.socket
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-wait_until() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
-value() { sed -n "s/^$1=//p" "$conf" | tail -n 1; }
-exited() { ! kill -0 "$1" 2>/dev/null; }
 
 bus=(--session --dest io.github.rifftap.panel --object-path /io/github/rifftap/panel)
 interface=io.github.rifftap.panel.Panel

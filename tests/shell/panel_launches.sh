@@ -13,48 +13,9 @@
 # which only a panel that never gets there reaches, however busy the machine.
 set -u
 panel=${1:?usage: panel_launches.sh PANEL}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
-failures=0
-passes=0
-
-fail() {
-  echo "FAIL: $case: $*"
-  for log in "$dir"/*.err; do [ -s "$log" ] && { echo "--- $log:"; cat "$log"; }; done
-  failures=$((failures + 1))
-}
-
-# new_case NAME: fresh folders for the next case.
-new_case() {
-  case=$1
-  dir=$work/$((passes + failures))
-  mkdir -p "$dir/runtime" "$dir/config/rifftap-panel"
-  chmod 700 "$dir/runtime"
-  export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
-  conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
-  socket=$XDG_RUNTIME_DIR/rifftap-panel.socket
-}
-
-# start NAME: the panel in the background, its stderr in NAME.err; sets pid.
-start() {
-  "$panel" >/dev/null 2>"$dir/$1.err" &
-  pid=$!
-  pids+=("$pid")
-}
-
-# wait_until COMMAND...: true once COMMAND succeeds, false after a minute.
-wait_until() {
-  for _ in $(seq 1200); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
-exited() { ! kill -0 "$1" 2>/dev/null; }
+wait_seconds=60
+source "$(dirname "$0")/../support/panel_cases.sh"
 either_exited() { exited "$1" || exited "$2"; }
 
 # stop PID SIGNAL: sends SIGNAL; true when PID then exits with status 0,
@@ -66,8 +27,6 @@ stop() {
   local status=$?
   [ "$status" -eq 0 ] || { reason="exit status $status after SIG$2"; return 1; }
 }
-
-value() { sed -n "s/^$1=//p" "$conf" | tail -n 1; }
 
 # --- two launches
 new_case "two launches"

@@ -18,30 +18,8 @@
 # bounded by 20 s.
 set -u
 panel=${1:?usage: panel_tray.sh PANEL}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-passes=0
-
-fail() {
-  echo "FAIL: $case: $*"
-  for log in "$dir"/*.err "$work"/*.log; do [ -s "$log" ] && { echo "--- $log:"; cat "$log"; }; done
-  failures=$((failures + 1))
-}
-
-# wait_until COMMAND...: true once COMMAND succeeds, false after 20 s.
-wait_until() {
-  for _ in $(seq 400); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
-exited() { ! kill -0 "$1" 2>/dev/null; }
+wait_seconds=20
+source "$(dirname "$0")/../support/panel_cases.sh"
 
 # An X session of its own (Xvfb and openbox), so that runs side by side never meet.
 source "$(dirname "$0")/../support/x_server.sh"
@@ -120,24 +98,10 @@ click_last_item() {
   xdotool mousemove $((left + width / 2)) $((top + height - 10)) click 1
 }
 
-# new_case NAME: fresh folders for the next case.
-new_case() {
-  case=$1
-  dir=$work/case$((passes + failures))
-  mkdir -p "$dir/runtime" "$dir/config/rifftap-panel"
-  chmod 700 "$dir/runtime"
-  export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
-  conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
+# tray_case NAME: fresh folders for the next case, with values saved before.
+tray_case() {
+  new_case "$1"
   printf '[General]\nmix=9\nring=0\n' >"$conf"
-}
-
-# start NAME [OPTION...]: the panel in the background, its stderr in NAME.err; sets pid.
-start() {
-  local name=$1
-  shift
-  "$panel" "$@" >/dev/null 2>"$dir/$name.err" &
-  pid=$!
-  pids+=("$pid")
 }
 
 # ended_well PID: true when PID has exited with status 0 within 20 s,
@@ -158,7 +122,7 @@ saved_values() { grep -qx 'mix=9' "$conf" && grep -qx 'ring=0' "$conf" && saved_
 
 start_tray
 
-new_case "close to the tray"
+tray_case "close to the tray"
 start first
 first=$pid
 if ! wait_until icon_embedded; then
@@ -218,7 +182,7 @@ else
   fi
 fi
 
-new_case "--hidden"
+tray_case "--hidden"
 start hidden --hidden
 window=none
 if ! wait_until icon_embedded; then
@@ -238,7 +202,7 @@ fi
 
 stop_tray
 
-new_case "no tray"
+tray_case "no tray"
 start alone
 if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
   fail "the window was not shown"
@@ -253,7 +217,7 @@ else
   fi
 fi
 
-new_case "--hidden without a tray"
+tray_case "--hidden without a tray"
 start hidden_alone --hidden
 if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
   fail "the window was not shown"

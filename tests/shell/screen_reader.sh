@@ -8,14 +8,7 @@
 set -u
 program=${1:?usage: screen_reader.sh PANEL_IN_MEMORY SCRIPT}
 script=${2:?usage: screen_reader.sh PANEL_IN_MEMORY SCRIPT}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/panel_cases.sh"
 
 # An X session of its own (Xvfb and openbox), so that runs side by side never meet.
 source "$(dirname "$0")/../support/x_server.sh"

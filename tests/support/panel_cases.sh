@@ -1,0 +1,66 @@
+# shellcheck shell=bash
+# Sourced by the shell tests that run the real panel, each case in folders of
+# its own. Gives:
+#   work     a folder removed at exit, once every process in pids is killed
+#            (continued first, should one be stopped)
+#   passes, failures, fail REASON...   the cases' count; a failure shows the
+#            logs of its case's folder (*.err, *.out) and the work folder's
+#            (*.log)
+#   new_case NAME   fresh runtime and config folders; sets case, dir, conf,
+#            socket and exports XDG_RUNTIME_DIR and XDG_CONFIG_HOME
+#   start NAME [OPTION...]   $panel in the background, its stderr in
+#            NAME.err; sets pid and adds it to pids
+#   wait_until COMMAND...   true once COMMAND succeeds, false after
+#            wait_seconds (10 unless the test sets it), polled every 50 ms
+#   exited PID, said LOG TEXT, value KEY   an ended process, a text in a log
+#            of the case, a key's last value in the settings file
+# Waits are for events, never for a time that is hoped to be enough.
+work=$(mktemp -d)
+pids=()
+passes=0
+failures=0
+case=
+dir=$work
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: ${case:+$case: }$*"
+  local log
+  for log in "$dir"/*.err "$dir"/*.out "$work"/*.log; do [ -s "$log" ] && { echo "--- $log:"; cat "$log"; }; done
+  failures=$((failures + 1))
+}
+
+new_case() {
+  case=$1
+  dir=$work/case$((passes + failures + ${skips:-0}))
+  mkdir -p "$dir/runtime" "$dir/config/rifftap-panel"
+  chmod 700 "$dir/runtime"
+  export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
+  conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
+  socket=$XDG_RUNTIME_DIR/rifftap-panel.socket
+}
+
+start() {
+  local name=$1
+  shift
+  "$panel" "$@" >/dev/null 2>"$dir/$name.err" &
+  pid=$!
+  pids+=("$pid")
+}
+
+wait_until() {
+  local _
+  for _ in $(seq $((${wait_seconds:-10} * 20))); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+exited() { ! kill -0 "$1" 2>/dev/null; }
+said() { grep -q "$2" "$dir/$1" 2>/dev/null; }
+value() { sed -n "s/^$1=//p" "$conf" | tail -n 1; }
