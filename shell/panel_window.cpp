@@ -1,15 +1,16 @@
 #include "shell/panel_window.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QColor>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMainWindow>
@@ -17,8 +18,10 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSlider>
 
-#include "platform/qt/qt_resources.h"
+#include <cstdint>
+
 #include "shell/legible_ticks.h"
+#include "shell/panel_icon_pixels.h"
 
 namespace {
 
@@ -118,13 +121,18 @@ void follow_the_level(QWidget* window) {
 // Its texts keep the palette's enabled colours, so the fade is the only
 // dimming: text at this opacity keeps a contrast of at least 4.5:1 against
 // the window under light and dark palettes alike (where the palette's own
-// disabled text, faded again, fell to about 1.5:1). Set and cleared as the
-// control is disabled and enabled, on every change.
+// disabled text, faded again, fell to about 1.5:1).
+// The control paints itself, then the window's colour at 40 % over it: the
+// same pixels as drawing it at 60 % over the window, which is what lies under
+// these controls, without the offscreen copy and the blending pass a
+// graphics effect would cost at every paint (and at start-up, when the panel
+// opens still waiting for its device). Qt repaints a control whose enabled
+// state changes.
 class FadeWhenDisabled final : public QObject {
 public:
     using QObject::QObject;
 
-    static constexpr qreal opacity = 0.6;
+    static constexpr float opacity = 0.6F;
 
     static void watch(QWidget* control) {
         QPalette palette = control->palette();
@@ -133,26 +141,20 @@ public:
         }
         control->setPalette(palette);
         control->installEventFilter(new FadeWhenDisabled(control));
-        apply(control);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange) apply(static_cast<QWidget*>(watched));
-        return false;
-    }
-
-private:
-    static void apply(QWidget* control) {
-        const bool faded = control->graphicsEffect() != nullptr;
-        if (control->isEnabled() == !faded) return;
-        if (control->isEnabled()) {
-            control->setGraphicsEffect(nullptr);
-            return;
-        }
-        auto* effect = new QGraphicsOpacityEffect(control);
-        effect->setOpacity(opacity);
-        control->setGraphicsEffect(effect);
+        auto* control = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || control->isEnabled()) return false;
+        // Straight to the control's own handler: this filter is not asked again.
+        static_cast<QObject*>(control)->event(event);
+        QWidget* window = control->window();
+        QColor veil = window->palette().color(window->backgroundRole());
+        veil.setAlphaF(1.0F - opacity);
+        QPainter painter(control);
+        painter.fillRect(control->rect(), veil);
+        return true;
     }
 };
 
@@ -168,15 +170,18 @@ void fade_disabled_controls(QWidget* window) {
 
 // The program's own bitmaps of the installed icon rather than the icon
 // theme's: the theme's scalable one would page in Qt's SVG renderer, about
-// half a mebibyte, for a window icon drawn at 16 to 64 px. Decoded here, a few
-// kilobytes: a file given to the icon by name would have Qt look through its
-// icon engine plugins first.
+// half a mebibyte, for a window icon drawn at 16 to 64 px. Built in as
+// pixels: decoding the PNGs took longer than the rest of the window's
+// finishing together.
 QIcon panel_icon() {
     QIcon icon;
-    // No name filter: it would page in the regular expression engine.
-    QDirIterator bitmaps(platform::qt::resource_path(QStringLiteral("icons")), QDir::Files,
-                         QDirIterator::Subdirectories);
-    while (bitmaps.hasNext()) icon.addPixmap(QPixmap(bitmaps.next()));
+    for (const IconPixels& bitmap : panel_icon_pixels()) {
+        // Wraps the built-in pixels; the pixmap takes its own copy.
+        const QImage image(reinterpret_cast<const uchar*>(bitmap.premultiplied_argb), bitmap.size, bitmap.size,
+                           bitmap.size * static_cast<qsizetype>(sizeof(std::uint32_t)),
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

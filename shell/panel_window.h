@@ -21,7 +21,7 @@
 // - the window keeps one size, what its content needs at the font and scale
 //   in use (at least the size the dialog gave it): it cannot be stretched
 //   into empty space, and the longest status line fits;
-// - the window's icon is "io.github.rifftap.panel" from the icon theme, or the
-//   panel's own SVG file where the theme has none.
+// - the window's icon is the panel's own "io.github.rifftap.panel" bitmaps,
+//   16 to 64 px, built into the program.
 // Main thread only.
 void finish_panel_window(QWidget* window);

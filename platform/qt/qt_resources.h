@@ -2,9 +2,8 @@
 
 #include <QtCore/QString>
 
-// The panel's resources, the interface file, the bundle information and the
-// window icon's bitmaps (icons/NxN/apps/io.github.rifftap.panel.png, N from 16
-// to 64), compiled into the program as Qt resources (platform/qt/CMakeLists.txt) and
+// The panel's resources, the interface file and the bundle information,
+// compiled into the program as Qt resources (platform/qt/CMakeLists.txt) and
 // read at run time as files are: nothing is looked up on disk, so the program
 // runs from wherever it is.
 

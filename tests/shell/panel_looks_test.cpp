@@ -11,7 +11,9 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleFactory>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,10 +44,8 @@ double contrast(QRgb a, QRgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The most common colour of `picture` is its background; the answer is the
-// strongest contrast of any pixel against it: the text's own colour, where
-// its strokes are solid.
-double text_contrast(const QImage& picture) {
+// The most common colour of `picture`: its background.
+QRgb background_of(const QImage& picture) {
     std::map<QRgb, int> counts;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y)];
@@ -55,9 +55,26 @@ double text_contrast(const QImage& picture) {
     for (const auto& [colour, count] : counts) {
         if (count > most) std::tie(background, most) = std::tie(colour, count);
     }
+    return background;
+}
+
+// The strongest contrast of any pixel against the background: for a text,
+// its own colour, where its strokes are solid.
+double text_contrast(const QImage& picture) {
+    const QRgb background = background_of(picture);
     double strongest = 1;
-    for (const auto& [colour, count] : counts) strongest = std::max(strongest, contrast(colour, background));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            strongest = std::max(strongest, contrast(picture.pixel(x, y), background));
+        }
+    }
     return strongest;
+}
+
+// Equal but for the rounding of a blend: at most 2 of 255 apart in each channel.
+bool nearly_equal(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 2;
 }
 
 QPalette dark_palette() {
@@ -90,6 +107,8 @@ private slots:
     void cleanup();
     void texts_keep_their_contrast_data();
     void texts_keep_their_contrast();
+    void disabled_controls_fade_into_the_window_data() { texts_keep_their_contrast_data(); }
+    void disabled_controls_fade_into_the_window();
     void a_large_font_makes_the_window_fit();
     void the_status_line_keeps_room_in_a_new_font();
 
@@ -156,6 +175,26 @@ void PanelLooksTest::texts_keep_their_contrast() {
     const QImage ticks = slider.copy(0, slider.height() * 3 / 4, slider.width(), slider.height() / 4);
     const double ratio = text_contrast(ticks);
     QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("ticks: contrast %1:1").arg(ratio)));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+// Every part of a disabled control is dimmed, its handle and box too, and the
+// window around its parts keeps its colour.
+void PanelLooksTest::disabled_controls_fade_into_the_window() {
+    QFETCH(bool, dark);
+    QApplication::setPalette(dark ? dark_palette() : QApplication::style()->standardPalette());
+    const std::array<const char*, 2> controls{"levelSlider", "ringCheckBox"};
+    open_panel();  // no device
+    std::array<QImage, 2> faded;
+    for (std::size_t i = 0; i < controls.size(); ++i) faded.at(i) = picture_of(controls.at(i));
+    memory::midi_add_destination(device_name);
+    window_.reset();
+    open_panel();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QImage full = picture_of(controls.at(i));
+        QVERIFY2(nearly_equal(background_of(faded.at(i)), background_of(full)), controls.at(i));
+        QVERIFY2(text_contrast(faded.at(i)) < 0.8 * text_contrast(full), controls.at(i));
+    }
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 

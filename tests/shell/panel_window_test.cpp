@@ -84,7 +84,7 @@ private slots:
     void the_slider_has_the_focus_from_the_start_or_once_enabled();
     void the_level_label_shows_the_level_and_names_the_slider();
     void menus_open_from_the_keyboard();
-    void disabled_controls_look_faded_and_the_window_has_an_icon();
+    void the_window_has_an_icon();
 
 private:
     // Loads and shows the window as application_main does.
@@ -467,19 +467,9 @@ void PanelWindowTest::menus_open_from_the_keyboard() {
     help_menu->close();
 }
 
-void PanelWindowTest::disabled_controls_look_faded_and_the_window_has_an_icon() {
+void PanelWindowTest::the_window_has_an_icon() {
     open_panel();
     finish_panel_window(window_.get());
-    QVERIFY(controls_enabled(false));
-    QVERIFY(slider_->graphicsEffect() != nullptr);
-    QVERIFY(checkbox_->graphicsEffect() != nullptr);
-
-    memory::midi_add_destination(device_name);
-    tick();
-    QVERIFY(controls_enabled(true));
-    QVERIFY(slider_->graphicsEffect() == nullptr);
-    QVERIFY(checkbox_->graphicsEffect() == nullptr);
-
     QVERIFY(!window_->windowIcon().pixmap(32, 32).isNull());
 }
 

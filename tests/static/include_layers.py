@@ -98,6 +98,8 @@ LAYERS = (
     Layer("shell/", r"shell/.*", ("shell/", "device/", "framework/", NARROW, "platform/qt/"),
           (STANDARD, SYSTEM, "Qt", "xcb", GENERATED)),
     Layer("tools/", r"tools/.*", ("tools/",), (STANDARD, SYSTEM, "alsa-lib")),
+    # The build's own converters, run while the program is built.
+    Layer("resources/", r"resources/.*", (), (STANDARD, "Qt")),
     Layer("tests/", r"tests/.*", tuple(f"{folder}/" for folder in PROJECT_FOLDERS if folder != "bench") + (NARROW,),
           EVERY_KIND),
     Layer("bench/", r"bench/.*", tuple(f"{folder}/" for folder in PROJECT_FOLDERS) + (NARROW,), EVERY_KIND),
