@@ -4,8 +4,9 @@
 # iteration, peak RSS and idle CPU. A measurement, never a test.
 #
 # usage: bench/startup/measure_startup.sh [BUILD_DIR]    (default build-bench, Release)
-#   STARTUP_RUNS  runs of each program in each environment (default 10)
-#   IDLE_SECONDS  length of the idle window (default 10)
+#   STARTUP_RUNS   runs of each program in each environment (default 10)
+#   STARTUP_TRIES  starts of each program in each run, alternating (default 5)
+#   IDLE_SECONDS   length of the idle window (default 10)
 #   XVFB=0        only the offscreen platform, no run under Xvfb
 #
 # How each figure is taken, identically for every program:
@@ -15,15 +16,22 @@
 #               QApplication is made and writes CLOCK_MONOTONIC when it fires,
 #               that is when the event loop first runs, and again when the loop
 #               is first about to wait ("first idle": the window's first expose
-#               and paint done). The figure is the difference.
+#               and paint done). The figure is the difference. Within a run
+#               each program starts STARTUP_TRIES times, the two alternating,
+#               and the run's figure is each one's fastest start: the machine's
+#               other work only ever adds to a start, so the fastest of a few is
+#               the steadiest estimate of the program's own. The first start of
+#               each run is shown beside it, and the CPU time the process had
+#               used by its first loop iteration (all threads).
 #   peak RSS    VmHWM of /proc/PID/status at the end of the idle window.
 #   idle CPU    CPU time of the whole process (its CPU-time clock, nanoseconds;
 #               process_cpu_time) over IDLE_SECONDS, starting 1 s after the
 #               first idle, in % of one core; utime+stime of /proc/PID/stat
 #               (10 ms ticks) is shown beside it.
-# Each run has a fresh XDG_CONFIG_HOME and XDG_RUNTIME_DIR. The order of the
-# programs alternates from run to run; they start one after the other, and
-# their idle windows overlap. Each metric's figure is the median over the runs
+# Each start has a fresh XDG_CONFIG_HOME and XDG_RUNTIME_DIR. The order of the
+# programs alternates from run to run; they start one after the other, the
+# last start of each stays up for the idle window, and their idle windows
+# overlap. Each metric's figure is the median over the runs
 # of the panel / bare ratio taken within one run, with the smallest and
 # largest ratio; the medians of each program's own figures are shown beside.
 #
@@ -33,11 +41,14 @@
 # (bare_panel --no-designer-plugins). Each run checks, from /proc/PID/maps,
 # that both programs have mapped the same number of Designer plugins, and
 # stops otherwise. Each run's figures are left in BUILD_DIR/startup-figures
-# (ENV.PROGRAM.METRIC, one line a run, in the runs' order).
+# (ENV.PROGRAM.METRIC, one line a run, in the runs' order; ENV.PROGRAM.starts,
+# one line a start: run, try, start-up, start-up to first idle and CPU time,
+# in microseconds).
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath -m "${1:-$RIFFTAP_ROOT/build-bench}")
 runs=${STARTUP_RUNS:-10}
+tries=${STARTUP_TRIES:-5}
 idle_seconds=${IDLE_SECONDS:-10}
 settle_seconds=1
 
@@ -80,9 +91,10 @@ stat_ticks() {
   awk '{ print $12 + $13 }' <<<"$rest"
 }
 
-# start ENV RUN PROGRAM: starts it under the probe and waits for its first idle.
+# start ENV RUN TRY PROGRAM: starts it under the probe, waits for its first
+# idle and adds "RUN TRY STARTUP_US IDLE_US CPU_US" to ENV.PROGRAM.starts.
 start() {
-  local env=$1 run=$2 name=$3 dir="$work/$1/$2/$3"
+  local env=$1 run=$2 try=$3 name=$4 dir="$work/$1/$2.$3/$4"
   mkdir -p "$dir/config" "$dir/runtime"
   chmod 700 "$dir/runtime"
   # shellcheck disable=SC2086  # the command is words on purpose
@@ -99,12 +111,13 @@ start() {
     fi
     sleep 0.01
   done
-  local t0 first first_idle
+  local t0 first first_idle first_cpu
   t0=$(head -n1 "$dir/start")
   first=$(awk '$1 == "first_iteration" { print $2 }' "$dir/probe")
   first_idle=$(awk '$1 == "first_idle" { print $2 }' "$dir/probe")
-  echo "$(( (first - t0) / 1000 ))" >>"$work/$env.$name.startup_us"
-  echo "$(( (first_idle - t0) / 1000 ))" >>"$work/$env.$name.idle_us"
+  first_cpu=$(awk '$1 == "first_iteration_cpu" { print $2 }' "$dir/probe")
+  echo "$run $try $(( (first - t0) / 1000 )) $(( (first_idle - t0) / 1000 )) $(( first_cpu / 1000 ))" \
+    >>"$work/$env.$name.starts"
 }
 
 # stop PROGRAM: SIGTERM (the panel closes its window and saves), then waits.
@@ -141,7 +154,13 @@ measure() {
   for ((run = 0; run < runs; run++)); do
     local order=()
     for ((i = 0; i < ${#programs[@]}; i++)); do order+=("${programs[(run + i) % ${#programs[@]}]}"); done
-    for name in "${order[@]}"; do start "$env" "$run" "$name"; done
+    for ((i = 1; i < tries; i++)); do
+      for name in "${order[@]}"; do
+        start "$env" "$run" "$i" "$name"
+        stop "$name"
+      done
+    done
+    for name in "${order[@]}"; do start "$env" "$run" "$tries" "$name"; done
     sleep "$settle_seconds"
     check_like_with_like "$env" "$run"
     declare -A cpu0=() ticks0=()
@@ -171,12 +190,20 @@ median() {
   sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# fastest FIELD < STARTS: each run's smallest FIELD of its starts, in ms, in the runs' order.
+fastest() {
+  awk -v f="$1" '{ if (!($1 in low) || $f < low[$1]) low[$1] = $f; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+    END { for (i = 1; i <= n; i++) print low[order[i]] / 1000 }'
+}
+
 # values ENV PROGRAM METRIC: one figure a run, in the runs' order, in the table's unit.
 values() {
   local file="$work/$1.$2"
   case $3 in
-    startup) awk '{ print $1 / 1000 }' "$file.startup_us" ;;
-    idle) awk '{ print $1 / 1000 }' "$file.idle_us" ;;
+    startup) fastest 3 <"$file.starts" ;;
+    first_start) awk '$2 == 1 { print $3 / 1000 }' "$file.starts" ;;
+    idle) fastest 4 <"$file.starts" ;;
+    startup_cpu) fastest 5 <"$file.starts" ;;
     rss) awk '{ print $1 / 1024 }' "$file.hwm_kb" ;;
     cpu) awk '{ print 100 * $1 / $2 }' "$file.cpu" ;;
     ticks) awk -v hz="$clock_ticks" '{ print 100 * ($1 / hz) / ($2 / 1e9) }' "$file.ticks" ;;
@@ -219,17 +246,19 @@ row() {
 
 table() {
   local env=$1 title=$2
-  printf '\n%s: %d runs, idle window %d s; Designer plugins mapped by each program: %s\n' "$title" "$runs" \
-    "$idle_seconds" "$(sort -u "$work/$env.designer_plugins" | tr '\n' ' ')"
+  printf '\n%s: %d runs of %d starts, idle window %d s; Designer plugins mapped by each program: %s\n' \
+    "$title" "$runs" "$tries" "$idle_seconds" "$(sort -u "$work/$env.designer_plugins" | tr '\n' ' ')"
   printf '%-34s %11s %11s %7s %-11s %-10s %-4s\n' metric "panel" "bare" ratio "min-max" goal met?
   row "start-up to first loop iteration" " ms" startup "$env" ratio 1.05
+  row "  a run's first start (info)" " ms" first_start "$env" none
   row "start-up to first idle (info)" " ms" idle "$env" none
+  row "CPU time to first iteration (info)" " ms" startup_cpu "$env" none
   row "peak RSS (VmHWM)" " MiB" rss "$env" ratio 1.05
   row "idle CPU, % of one core" "%" cpu "$env" absolute 0.05
   row "idle CPU, /proc stat ticks (info)" "%" ticks "$env" none
 }
 
-echo "offscreen (QT_QPA_PLATFORM=offscreen), $runs runs of each program:" >&2
+echo "offscreen (QT_QPA_PLATFORM=offscreen), $runs runs of $tries starts of each program:" >&2
 QT_QPA_PLATFORM=offscreen measure offscreen
 
 have_xvfb=0
@@ -240,7 +269,7 @@ if [ "${XVFB:-1}" != 0 ] && command -v Xvfb >/dev/null; then
   if [ -s "$work/display" ]; then
     have_xvfb=1
     display=":$(head -n1 "$work/display")"
-    echo "Xvfb ($display, QT_QPA_PLATFORM=xcb), $runs runs of each program:" >&2
+    echo "Xvfb ($display, QT_QPA_PLATFORM=xcb), $runs runs of $tries starts of each program:" >&2
     DISPLAY=$display QT_QPA_PLATFORM=xcb measure xvfb
   else
     echo "measure_startup: Xvfb did not start; offscreen figures only" >&2
@@ -250,7 +279,7 @@ fi
 
 rm -rf "$build/startup-figures"
 mkdir -p "$build/startup-figures"
-cp "$work"/*.startup_us "$work"/*.idle_us "$work"/*.hwm_kb "$work"/*.cpu "$work"/*.ticks "$work"/*.designer_plugins \
+cp "$work"/*.starts "$work"/*.hwm_kb "$work"/*.cpu "$work"/*.ticks "$work"/*.designer_plugins \
   "$build/startup-figures/"
 
 echo
@@ -260,5 +289,6 @@ table offscreen "offscreen platform"
 [ $have_xvfb = 1 ] && table xvfb "Xvfb (xcb platform)"
 echo
 echo "panel, bare: medians of each program's figures. ratio: the median over the runs of panel / bare within"
-echo "one run; min-max: the smallest and largest of those ratios. bare: QUiLoader made with the library paths"
+echo "one run; min-max: the smallest and largest of those ratios. start-up, first idle and CPU time: each"
+echo "run's fastest of its $tries starts of each program. bare: QUiLoader made with the library paths"
 echo "hidden, so that it loads no Qt Designer plugins, as the panel's loader does."
