@@ -7,7 +7,8 @@
 #   STARTUP_RUNS   runs of each program in each environment (default 10)
 #   STARTUP_TRIES  starts of each program in each run, alternating (default 5)
 #   IDLE_SECONDS   length of the idle window (default 10)
-#   XVFB=0        only the offscreen platform, no run under Xvfb
+#   XVFB=0         only the offscreen platform, no run under Xvfb
+#   OFFSCREEN=0    only the run under Xvfb
 #
 # How each figure is taken, identically for every program:
 #   start-up    startup_launch writes CLOCK_MONOTONIC just before it execs the
@@ -28,7 +29,8 @@
 #               process_cpu_time) over IDLE_SECONDS, starting 1 s after the
 #               first idle, in % of one core; utime+stime of /proc/PID/stat
 #               (10 ms ticks) is shown beside it.
-# Each start has a fresh XDG_CONFIG_HOME and XDG_RUNTIME_DIR. The order of the
+# Each start has a fresh XDG_CONFIG_HOME and XDG_RUNTIME_DIR; under Xvfb, both
+# programs share a private session bus, as on a desktop. The order of the
 # programs alternates from run to run; they start one after the other, the
 # last start of each stays up for the idle window, and their idle windows
 # overlap. Each metric's figure is the median over the runs
@@ -72,10 +74,12 @@ declare -A command_of=(
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rifftap-startup.XXXXXX")
 xvfb_pid=
+bus_pid=
 declare -A pid_of=()
 cleanup() {
   local pid
   for pid in "${pid_of[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -258,8 +262,12 @@ table() {
   row "idle CPU, /proc stat ticks (info)" "%" ticks "$env" none
 }
 
-echo "offscreen (QT_QPA_PLATFORM=offscreen), $runs runs of $tries starts of each program:" >&2
-QT_QPA_PLATFORM=offscreen measure offscreen
+have_offscreen=0
+if [ "${OFFSCREEN:-1}" != 0 ]; then
+  have_offscreen=1
+  echo "offscreen (QT_QPA_PLATFORM=offscreen), $runs runs of $tries starts of each program:" >&2
+  QT_QPA_PLATFORM=offscreen measure offscreen
+fi
 
 have_xvfb=0
 if [ "${XVFB:-1}" != 0 ] && command -v Xvfb >/dev/null; then
@@ -269,8 +277,20 @@ if [ "${XVFB:-1}" != 0 ] && command -v Xvfb >/dev/null; then
   if [ -s "$work/display" ]; then
     have_xvfb=1
     display=":$(head -n1 "$work/display")"
-    echo "Xvfb ($display, QT_QPA_PLATFORM=xcb), $runs runs of $tries starts of each program:" >&2
-    DISPLAY=$display QT_QPA_PLATFORM=xcb measure xvfb
+    # A desktop's session bus, private to the run: without one, every start of
+    # a program that uses D-Bus on X would run dbus-launch to start a bus of
+    # its own (X11 autolaunch), which no desktop session makes it do.
+    bus=
+    if command -v dbus-daemon >/dev/null; then
+      dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" &
+      bus_pid=$!
+      for ((i = 0; i < 500; i++)); do [ -s "$work/bus" ] && break; sleep 0.01; done
+      bus=$(head -n1 "$work/bus")
+    fi
+    [ -n "$bus" ] || echo "measure_startup: no session bus (dbus-daemon); the panel will autolaunch one" >&2
+    echo "Xvfb ($display, QT_QPA_PLATFORM=xcb, ${bus:+a private session bus, }$runs runs of $tries starts of each" \
+      "program):" >&2
+    DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=$bus QT_QPA_PLATFORM=xcb measure xvfb
   else
     echo "measure_startup: Xvfb did not start; offscreen figures only" >&2
     cat "$work/xvfb.log" >&2
@@ -285,7 +305,7 @@ cp "$work"/*.starts "$work"/*.hwm_kb "$work"/*.cpu "$work"/*.ticks "$work"/*.des
 echo
 echo "RiffTap Panel start-up against a bare Qt program showing the same interface file"
 echo "(bench/startup/measure_startup.sh; $(nproc) CPUs, Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), build $build)"
-table offscreen "offscreen platform"
+[ $have_offscreen = 1 ] && table offscreen "offscreen platform"
 [ $have_xvfb = 1 ] && table xvfb "Xvfb (xcb platform)"
 echo
 echo "panel, bare: medians of each program's figures. ratio: the median over the runs of panel / bare within"
