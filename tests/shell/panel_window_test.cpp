@@ -4,6 +4,8 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAccessible>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -467,10 +469,22 @@ void PanelWindowTest::menus_open_from_the_keyboard() {
     help_menu->close();
 }
 
+// The icon built into the program is the rendered bitmaps, pixel for pixel,
+// at every size from 16 to 64 px.
 void PanelWindowTest::the_window_has_an_icon() {
     open_panel();
     finish_panel_window(window_.get());
-    QVERIFY(!window_->windowIcon().pixmap(32, 32).isNull());
+    const QIcon icon = window_->windowIcon();
+    const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    QCOMPARE(icon.availableSizes(), sizes);
+    for (const QSize& size : sizes) {
+        const QString rendered_path =
+            QStringLiteral(RIFFTAP_RENDERED_ICONS "/%1x%1/apps/io.github.rifftap.panel.png").arg(size.width());
+        const QImage rendered = QImage(rendered_path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(!rendered.isNull(), qPrintable(rendered_path));
+        const QImage built_in = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(built_in, rendered);
+    }
 }
 
 QTEST_MAIN(PanelWindowTest)
