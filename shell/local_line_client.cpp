@@ -1,7 +1,6 @@
 #include "shell/local_line_client.h"
 
 #include <QtCore/QCoreApplication>
-
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 

@@ -1,8 +1,6 @@
 #include "shell/local_line_server.h"
-#include "platform/qt/stderr_line.h"
 
 #include <QtCore/QCoreApplication>
-
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
@@ -14,10 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#include "platform/qt/stderr_line.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "shell/runtime_folder.h"
 
 #include <QtCore/QCoreApplication>
-
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -21,13 +21,7 @@ panel=${1:?usage: panel_tray.sh PANEL}
 wait_seconds=20
 source "$(dirname "$0")/../support/panel_cases.sh"
 
-# An X session of its own (Xvfb and openbox), so that runs side by side never meet.
-source "$(dirname "$0")/../support/x_server.sh"
-x_server_pid="" window_manager_pid=""
-start_x_session "$work"
-session=$?
-pids+=($x_server_pid $window_manager_pid)
-[ "$session" = 0 ] || exit 1
+x_session
 # No session bus: so that nothing starts one of its own for this X display
 # (libdbus would, through dbus-launch) and outlives the test.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus

@@ -10,13 +10,7 @@ program=${1:?usage: screen_reader.sh PANEL_IN_MEMORY SCRIPT}
 script=${2:?usage: screen_reader.sh PANEL_IN_MEMORY SCRIPT}
 source "$(dirname "$0")/../support/panel_cases.sh"
 
-# An X session of its own (Xvfb and openbox), so that runs side by side never meet.
-source "$(dirname "$0")/../support/x_server.sh"
-x_server_pid="" window_manager_pid=""
-start_x_session "$work"
-session=$?
-pids+=($x_server_pid $window_manager_pid)
-[ "$session" = 0 ] || exit 1
+x_session
 
 # Qt's bridge speaks AT-SPI whenever the bus is there, as under a desktop
 # whose screen reader is on.

@@ -14,6 +14,9 @@
 #            wait_seconds (10 unless the test sets it), polled every 50 ms
 #   exited PID, said LOG TEXT, value KEY   an ended process, a text in a log
 #            of the case, a key's last value in the settings file
+#   x_session   an X session of the test's own (Xvfb and openbox, their logs
+#            in work), so that runs side by side never meet; it ends with the
+#            test, which ends at once, saying why, when it does not start
 # Waits are for events, never for a time that is hoped to be enough.
 work=$(mktemp -d)
 pids=()
@@ -64,3 +67,13 @@ wait_until() {
 exited() { ! kill -0 "$1" 2>/dev/null; }
 said() { grep -q "$2" "$dir/$1" 2>/dev/null; }
 value() { sed -n "s/^$1=//p" "$conf" | tail -n 1; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+x_session() {
+  local started=0
+  x_server_pid="" window_manager_pid=""
+  start_x_session "$work" || started=1
+  # shellcheck disable=SC2206  # an empty pid (a server that never started) is left out
+  pids+=($x_server_pid $window_manager_pid)
+  [ "$started" = 0 ] || exit 1
+}
