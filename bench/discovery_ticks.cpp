@@ -36,7 +36,7 @@
 
 #include "device/main_dialog.h"
 #include "platform/qt/qt_handles.h"
-#include "shell/dialog_view.h"
+#include "shell/window/dialog_view.h"
 #include "tests/support/panel_window_loader.h"
 
 namespace {

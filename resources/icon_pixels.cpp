@@ -1,5 +1,5 @@
 // Writes the window icon's bitmaps as a C++ source of ready-to-draw pixels
-// (shell/panel_icon_pixels.h): the program then decodes no image when it
+// (shell/window/panel_icon_pixels.h): the program then decodes no image when it
 // opens its window.
 //
 // usage: icon_pixels OUTPUT_SOURCE BITMAP...
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     if (output.open(QIODevice::WriteOnly)) {
         output.write(
             "// Made by resources/icon_pixels from the rendered icon: not to be edited.\n"
-            "#include \"shell/panel_icon_pixels.h\"\n\n"
+            "#include \"shell/window/panel_icon_pixels.h\"\n\n"
             "#include <array>\n\nnamespace {\n\n");
         output.write(arrays);
         output.write("\nconst std::array bitmaps{\n");

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/activation_token.h"
-#include "shell/control_request.h"
-#include "shell/panel_state.h"
+#include "shell/desktop/activation_token.h"
+#include "shell/remote/control_request.h"
+#include "shell/remote/panel_state.h"
 
 namespace {
 

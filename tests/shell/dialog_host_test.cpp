@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/memory/memory_window.h"
-#include "shell/dialog_host.h"
+#include "shell/window/dialog_host.h"
 
 namespace {
 

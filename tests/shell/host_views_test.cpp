@@ -17,11 +17,11 @@
 #include "framework/widget_dialog.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
-#include "shell/app_delegate.h"
-#include "shell/auto_menu_titles.h"
-#include "shell/event_dispatcher.h"
-#include "shell/native_view.h"
-#include "shell/termination_signals.h"
+#include "shell/app/app_delegate.h"
+#include "shell/app/auto_menu_titles.h"
+#include "shell/app/termination_signals.h"
+#include "shell/window/event_dispatcher.h"
+#include "shell/window/native_view.h"
 #include "tests/support/event_wait.h"
 
 namespace {

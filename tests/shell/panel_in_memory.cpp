@@ -24,9 +24,9 @@
 
 #include "device/main_dialog.h"
 #include "platform/memory/memory_midi.h"
-#include "shell/native_view.h"
-#include "shell/panel_window.h"
-#include "shell/translations.h"
+#include "shell/app/translations.h"
+#include "shell/window/native_view.h"
+#include "shell/window/panel_window.h"
 #include "tests/support/panel_window_loader.h"
 
 int main(int argc, char** argv) {

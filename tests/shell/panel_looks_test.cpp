@@ -23,9 +23,9 @@
 #include "platform/qt/interface_loader.h"
 #include "platform/qt/qt_class_registry.h"
 #include "platform/qt/qt_resources.h"
-#include "shell/panel_classes.h"
-#include "shell/panel_window.h"
-#include "shell/status_line.h"
+#include "shell/app/panel_classes.h"
+#include "shell/window/panel_window.h"
+#include "shell/window/status_line.h"
 #include "tests/support/panel_window_loader.h"
 
 namespace {

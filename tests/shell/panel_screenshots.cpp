@@ -25,9 +25,9 @@
 #include "platform/memory/memory_midi.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/qt/qt_preferences.h"
-#include "shell/native_view.h"
-#include "shell/panel_window.h"
-#include "shell/translations.h"
+#include "shell/app/translations.h"
+#include "shell/window/native_view.h"
+#include "shell/window/panel_window.h"
 #include "tests/support/panel_window_loader.h"
 
 namespace {

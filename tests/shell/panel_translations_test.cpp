@@ -21,10 +21,10 @@
 #include "platform/qt/interface_loader.h"
 #include "platform/qt/qt_class_registry.h"
 #include "platform/qt/qt_resources.h"
-#include "shell/panel_classes.h"
-#include "shell/panel_tray.h"
-#include "shell/status_line.h"
-#include "shell/translations.h"
+#include "shell/app/panel_classes.h"
+#include "shell/app/translations.h"
+#include "shell/desktop/panel_tray.h"
+#include "shell/window/status_line.h"
 #include "tests/support/panel_window_loader.h"
 
 namespace {

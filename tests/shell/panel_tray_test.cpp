@@ -12,9 +12,9 @@
 
 #include <optional>
 
-#include "shell/autostart.h"
-#include "shell/panel_tray.h"
-#include "shell/status_line.h"
+#include "shell/desktop/autostart.h"
+#include "shell/desktop/panel_tray.h"
+#include "shell/window/status_line.h"
 
 class PanelTrayTest : public QObject {
     Q_OBJECT

@@ -63,6 +63,9 @@ EVERY_KIND = (STANDARD, SYSTEM, GENERATED, *LIBRARIES)
 
 PROJECT_FOLDERS = ("framework", "device", "platform", "shell", "tools", "tests", "bench")
 NARROW = "platform/*.h"
+# The shell's folders, from the top down: the application and its options;
+# remote control; the one-panel guard; the desktop's parts; the window.
+SHELL_FOLDERS = ("app", "remote", "guard", "desktop", "window")
 
 
 class Layer:
@@ -95,8 +98,12 @@ LAYERS = (
     Layer("platform/memory/", r"platform/memory/.*", ("platform/memory/", NARROW), (STANDARD,)),
     Layer("platform/qt/", r"platform/qt/.*", ("platform/qt/", NARROW), (STANDARD, SYSTEM, "Qt", GENERATED)),
     Layer("platform/alsa/", r"platform/alsa/.*", ("platform/alsa/", NARROW), (STANDARD, SYSTEM, "alsa-lib")),
-    Layer("shell/", r"shell/.*", ("shell/", "device/", "framework/", NARROW, "platform/qt/"),
-          (STANDARD, SYSTEM, "Qt", "xcb", GENERATED)),
+    # The shell's folders, each above those after it: a folder includes only
+    # itself and the folders below it, besides the core and the Qt backend.
+    *(Layer(f"shell/{folder}/", rf"shell/{folder}/.*",
+            tuple(f"shell/{below}/" for below in SHELL_FOLDERS[index:]) + ("device/", "framework/", NARROW, "platform/qt/"),
+            (STANDARD, SYSTEM, "Qt", "xcb", GENERATED))
+      for index, folder in enumerate(SHELL_FOLDERS)),
     Layer("tools/", r"tools/.*", ("tools/",), (STANDARD, SYSTEM, "alsa-lib")),
     # The build's own converters, run while the program is built.
     Layer("resources/", r"resources/.*", (), (STANDARD, "Qt")),

@@ -20,7 +20,11 @@ TREE = (
     "platform/memory/memory_midi.h",
     "framework/timer.h",
     "device/midi_link.h",
-    "shell/status_line.h",
+    "shell/window/status_line.h",
+    "shell/app/launch_options.h",
+    "shell/remote/panel_state.h",
+    "shell/guard/single_instance.h",
+    "shell/desktop/autostart.h",
     "tests/support/repeated.h",
 )
 
@@ -46,7 +50,7 @@ class Refused(unittest.TestCase):
         ("device/midi_link.cpp", "#include <platform/alsa/alsa_midi.h>", "platform/alsa/alsa_midi.h"),
         ("device/midi_link.cpp", "#include <unistd.h>", "the C library"),
         ("framework/timer.cpp", '#include "device/midi_link.h"', "device/midi_link.h"),
-        ("framework/timer.cpp", '#include "../shell/status_line.h"', "shell/status_line.h"),
+        ("framework/timer.cpp", '#include "../shell/window/status_line.h"', "shell/window/status_line.h"),
         ("framework/timer.cpp", "#include <QtCore/QObject>", "Qt"),
         ("framework/timer.cpp", '#include "timer.moc"', "files the build generates"),
         ("platform/midi_services.h", '#include "framework/timer.h"', "framework/timer.h"),
@@ -55,9 +59,12 @@ class Refused(unittest.TestCase):
         ("platform/qt/host_view.cpp", '#include "framework/timer.h"', "framework/timer.h"),
         ("platform/alsa/alsa_midi.cpp", '#include "platform/memory/memory_midi.h"', "platform/memory/memory_midi.h"),
         ("platform/alsa/alsa_midi.cpp", "#include <QtCore/QString>", "Qt"),
-        ("shell/main.cpp", '#include "platform/alsa/alsa_midi.h"', "platform/alsa/alsa_midi.h"),
-        ("shell/main.cpp", "#include <alsa/asoundlib.h>", "alsa-lib"),
-        ("shell/main.cpp", '#include "tests/support/repeated.h"', "tests/support/repeated.h"),
+        ("shell/app/main.cpp", '#include "platform/alsa/alsa_midi.h"', "platform/alsa/alsa_midi.h"),
+        ("shell/app/main.cpp", "#include <alsa/asoundlib.h>", "alsa-lib"),
+        ("shell/app/main.cpp", '#include "tests/support/repeated.h"', "tests/support/repeated.h"),
+        ("shell/window/status_line.cpp", '#include "shell/app/launch_options.h"', "shell/app/launch_options.h"),
+        ("shell/desktop/panel_tray.cpp", '#include "shell/remote/panel_state.h"', "shell/remote/panel_state.h"),
+        ("shell/guard/runtime_folder.cpp", '#include "shell/remote/panel_state.h"', "shell/remote/panel_state.h"),
         ("tools/emulator/main.cpp", '#include "device/midi_link.h"', "device/midi_link.h"),
         ("tests/device/x_test.cpp", "#include <somelib/some.h>", "no known library"),
     )
@@ -74,9 +81,11 @@ class Refused(unittest.TestCase):
                 self.assertIn(layer.rule(), lines[0])
 
     def test_a_source_outside_every_layer(self):
-        status, lines = check({"docs/example.cpp": ""})
-        self.assertEqual(status, 1)
-        self.assertTrue(lines[0].startswith("docs/example.cpp:1: a source in a folder no layer rule covers"), lines)
+        for path in ("docs/example.cpp", "shell/stray.cpp"):
+            with self.subTest(path=path):
+                status, lines = check({path: ""})
+                self.assertEqual(status, 1)
+                self.assertTrue(lines[0].startswith(f"{path}:1: a source in a folder no layer rule covers"), lines)
 
 
 class Allowed(unittest.TestCase):
@@ -89,9 +98,11 @@ class Allowed(unittest.TestCase):
         ("platform/memory/memory_midi.cpp", ('"platform/memory/memory_midi.h"', '"platform/midi_services.h"')),
         ("platform/qt/host_view.cpp", ('"host_view.h"', "<QtWidgets/QWidget>", "<sys/stat.h>", '"host_view.moc"')),
         ("platform/alsa/alsa_midi.cpp", ('"platform/alsa/alsa_midi.h"', "<alsa/asoundlib.h>", "<poll.h>")),
-        ("shell/main.cpp", ('"device/midi_link.h"', '"platform/qt/host_view.h"', "<QtGui/QIcon>", "<xcb/xcb.h>")),
+        ("shell/app/main.cpp", ('"device/midi_link.h"', '"platform/qt/host_view.h"', "<QtGui/QIcon>", "<xcb/xcb.h>")),
+        ("shell/remote/panel_control.cpp", ('"shell/guard/single_instance.h"', '"shell/window/status_line.h"')),
+        ("shell/desktop/panel_tray.cpp", ('"shell/window/status_line.h"', '"shell/desktop/autostart.h"')),
         ("tools/emulator/main.cpp", ("<alsa/asoundlib.h>", "<sys/signalfd.h>")),
-        ("tests/platform/alsa_test.cpp", ('"platform/alsa/alsa_midi.h"', '"shell/status_line.h"', "<gtest/gtest.h>")),
+        ("tests/platform/alsa_test.cpp", ('"platform/alsa/alsa_midi.h"', '"shell/window/status_line.h"', "<gtest/gtest.h>")),
         ("bench/latency.cpp", ('"tests/support/repeated.h"', "<benchmark/benchmark.h>", "<rtmidi/RtMidi.h>")),
     )
 

@@ -8,7 +8,7 @@
 #include "platform/qt/interface_loader.h"
 #include "platform/qt/qt_class_registry.h"
 #include "platform/qt/qt_resources.h"
-#include "shell/panel_classes.h"
+#include "shell/app/panel_classes.h"
 
 namespace test_support {
 

@@ -27,7 +27,7 @@
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
 #include "platform/qt/qt_preferences.h"
-#include "shell/event_dispatcher.h"
+#include "shell/window/event_dispatcher.h"
 #include "tests/platform/window_services_driver.h"
 
 namespace contract {

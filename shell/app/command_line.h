@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+#include "shell/app/launch_options.h"
+
+// What the panel does with its command line before the window system starts:
+//   -h, --help     the usage on standard output; exit status 0
+//   -v, --version  "rifftap-panel 0.1.0" on standard output; exit status 0
+//   --hidden       starts with the window hidden (LaunchOptions::hidden)
+//   --autostart on|off
+//                  writes or removes the entry that starts the panel at login
+//                  (autostart.h) and says which on standard output; exit
+//                  status 0, or 1 with the reason on standard error when it
+//                  cannot; nothing else starts
+//   anything else  an unknown option, value or any argument: the error and
+//                  the usage on standard error; exit status 2
+// Qt's own options (-platform, -display, -style, ...) are accepted and left
+// for QApplication. With no display to show the window on (neither DISPLAY
+// nor WAYLAND_DISPLAY nor a platform chosen with QT_QPA_PLATFORM or
+// -platform), one line on standard error and exit status 1; a display that
+// is named but cannot be reached ends the same way when Qt gives up on it,
+// instead of aborting. Answers the exit status when the panel is not to
+// start, nothing when it is. Main thread, before QApplication exists.
+std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& options);

@@ -1,0 +1,20 @@
+// RiffTap Panel: the control panel of one MIDI device.
+
+#include <optional>
+
+#include "platform/qt/qt_class_registry.h"
+#include "platform/window_services.h"
+#include "shell/app/command_line.h"
+#include "shell/app/panel_classes.h"
+#include "shell/app/termination_signals.h"
+
+int main(int argc, char** argv) {
+    // Before anything that can block: a SIGTERM during start-up then closes
+    // the window as soon as it exists, instead of killing the panel.
+    TerminationSignals::catch_from_now();
+    LaunchOptions options;
+    if (const std::optional<int> status = handle_command_line(argc, argv, options)) return *status;
+
+    register_panel_classes(platform::qt::ClassRegistry::shared(), options);
+    return platform::application_main(argc, argv);
+}

@@ -1,0 +1,107 @@
+#include "shell/desktop/autostart.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+
+#include "platform/qt/settings_file.h"
+
+namespace {
+
+// The installed desktop entry's name, which desktops match the entry by.
+constexpr const char* entry_name = "io.github.rifftap.panel.desktop";
+
+// Entries are small; anything larger is not one of ours and is not read.
+constexpr qint64 largest_entry = qint64{64} * 1024;
+
+// True when the file at `path` turns the entry off (Hidden=true in its
+// [Desktop Entry] group).
+bool says_hidden(const QString& path) {
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > largest_entry || !file.open(QIODevice::ReadOnly)) return false;
+    bool in_entry = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) in_entry = line == "[Desktop Entry]";
+        if (!in_entry) continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0 || line.left(equals).trimmed() != "Hidden") continue;
+        return line.mid(equals + 1).trimmed() == "true";
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace autostart {
+
+QString entry_path() {
+    // Qt's config location is XDG_CONFIG_HOME when set and absolute, else
+    // ~/.config.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) return {};
+    return config + QStringLiteral("/autostart/") + QLatin1String(entry_name);
+}
+
+bool enabled() {
+    const QString path = entry_path();
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    // A link counts by what it points to; a broken one turns nothing on.
+    return info.exists() && !info.isDir() && !says_hidden(path);
+}
+
+QByteArray entry_text() {
+    return QByteArrayLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=RiffTap Panel\n"
+        "Comment=Keeps the RiffTap Pro MIDI device set, with the panel in the system tray\n"
+        "Exec=rifftap-panel --hidden\n"
+        "Icon=io.github.rifftap.panel\n"
+        "Terminal=false\n"
+        "NoDisplay=true\n"
+        "X-GNOME-Autostart-enabled=true\n");
+}
+
+bool enable(QString* error) {
+    const QString path = entry_path();
+    if (path.isEmpty()) {
+        *error = QObject::tr("no home folder for the autostart entry");
+        return false;
+    }
+    if (enabled()) return true;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = QObject::tr("%1 is not a file; leaving it alone").arg(path);
+        return false;
+    }
+    // The settings' own checked writer: a failed write (a full disk) leaves no
+    // torn entry, and a link in its place (a dotfile manager's) stays a link.
+    const QString failure = platform::qt::SettingsFile(path).replace(entry_text());
+    if (!failure.isEmpty()) {
+        *error = QObject::tr("cannot write %1: %2").arg(path, failure);
+        return false;
+    }
+    return true;
+}
+
+bool disable(QString* error) {
+    const QString path = entry_path();
+    if (path.isEmpty()) return true;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return true;
+    if (info.isDir()) {
+        *error = QObject::tr("%1 is a folder; leaving it alone").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        *error = QObject::tr("cannot remove %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace autostart

@@ -1,0 +1,90 @@
+#include "shell/remote/control_request.h"
+
+#include <QtCore/QList>
+
+#include <algorithm>
+
+namespace {
+
+// Digits only, at most three of them: 0 to 999.
+std::optional<int> small_number(QStringView digits) {
+    if (digits.isEmpty() || digits.size() > 3) return std::nullopt;
+    int value = 0;
+    for (const QChar digit : digits) {
+        if (digit < QLatin1Char('0') || digit > QLatin1Char('9')) return std::nullopt;
+        value = value * 10 + (digit.unicode() - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+int ControlRequest::mix_from(int current) const {
+    if (!mix) return current;
+    const int wanted = mix_relative ? current + *mix : *mix;
+    return std::clamp(wanted, mix_minimum, mix_maximum);
+}
+
+bool ControlRequest::ring_from(bool current) const {
+    switch (ring) {
+        case Ring::keep: return current;
+        case Ring::on: return true;
+        case Ring::off: return false;
+        case Ring::toggle: return !current;
+    }
+    return current;
+}
+
+bool ControlRequest::set_mix(const QString& value) {
+    const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
+    const std::optional<int> number = small_number(QStringView(value).mid(relative ? 1 : 0));
+    if (!number || (relative ? *number > step_maximum : *number > mix_maximum)) return false;
+    mix = value.startsWith(QLatin1Char('-')) ? -*number : *number;
+    mix_relative = relative;
+    return true;
+}
+
+bool ControlRequest::set_ring(const QString& value) {
+    if (value == QLatin1String("on")) {
+        ring = Ring::on;
+    } else if (value == QLatin1String("off")) {
+        ring = Ring::off;
+    } else if (value == QLatin1String("toggle")) {
+        ring = Ring::toggle;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QByteArray ControlRequest::to_line() const {
+    QByteArray line = QByteArrayLiteral("control");
+    if (mix) {
+        line += " mix=";
+        if (mix_relative && *mix >= 0) line += '+';
+        line += QByteArray::number(*mix);
+    }
+    constexpr const char* ring_words[] = {"", " ring=on", " ring=off", " ring=toggle"};
+    line += ring_words[static_cast<int>(ring)];
+    if (quit) line += " quit";
+    return line;
+}
+
+std::optional<ControlRequest> ControlRequest::from_line(const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.constFirst() != "control") return std::nullopt;
+    ControlRequest request;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QByteArray& word = words.at(i);
+        if (word.startsWith("mix=") && !request.mix) {
+            if (!request.set_mix(QString::fromLatin1(word.mid(4)))) return std::nullopt;
+        } else if (word.startsWith("ring=") && request.ring == Ring::keep) {
+            if (!request.set_ring(QString::fromLatin1(word.mid(5)))) return std::nullopt;
+        } else if (word == "quit" && !request.quit) {
+            request.quit = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return request;
+}

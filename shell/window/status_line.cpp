@@ -1,0 +1,67 @@
+#include "shell/window/status_line.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QStatusBar>
+
+#include <memory>
+
+#include "device/main_dialog.h"
+
+StatusLine::StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE* stream)
+    : status_(status), label_(label), stream_(stream) {}
+
+QString StatusLine::text_of(const DeviceStatus& status) {
+    return text_of(status.state(), QString::fromUtf8(status.address()));
+}
+
+QString StatusLine::text_of(DeviceStatus::State state, const QString& address) {
+    const QString device = QString::fromLatin1(device_name);
+    switch (state) {
+        case DeviceStatus::State::none: return {};
+        case DeviceStatus::State::no_sequencer:
+            return QCoreApplication::translate("StatusLine", "No MIDI sequencer: load the snd-seq module");
+        case DeviceStatus::State::looking:
+            //: %1 is the device's name, never translated.
+            return QCoreApplication::translate("StatusLine", "Looking for %1\u2026").arg(device);
+        case DeviceStatus::State::refusing:
+            //: %1 is the device's name, never translated.
+            return QCoreApplication::translate("StatusLine", "%1 does not accept messages").arg(device);
+        case DeviceStatus::State::connected: break;
+    }
+    //: %1 is the device's name, never translated.
+    if (address.isEmpty()) return QCoreApplication::translate("StatusLine", "Connected to %1").arg(device);
+    //: %1 is the device's name, never translated; %2 its sequencer address, as "20:0".
+    return QCoreApplication::translate("StatusLine", "Connected to %1 (%2)").arg(device, address);
+}
+
+QStringList StatusLine::longest_lines() {
+    // The longest address the sequencer gives: client and port 255.
+    const QString widest_address = QStringLiteral("255:255");
+    QStringList lines;
+    for (const DeviceStatus::State state : {DeviceStatus::State::no_sequencer, DeviceStatus::State::looking,
+                                            DeviceStatus::State::refusing, DeviceStatus::State::connected}) {
+        lines << text_of(state, widest_address);
+    }
+    return lines;
+}
+
+void StatusLine::invoke(int state) {
+    static_cast<void>(state);
+    const QString text = text_of(status_);
+    if (label_ != nullptr) label_->show_status(text);
+    std::fprintf(stream_, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stream_);
+}
+
+void StatusLine::attach(MainDialog& dialog, QWidget* host) {
+    StatusLabel* label = nullptr;
+    if (auto* bar = host == nullptr ? nullptr : host->window()->findChild<QStatusBar*>()) {
+        label = new StatusLabel(bar);
+        label->setObjectName(QStringLiteral("statusLine"));
+        label->setTextFormat(Qt::PlainText);
+        label->setContentsMargins(16, 0, 0, 2);  // in line with the controls
+        label->reserve(longest_lines());
+        bar->addWidget(label, 1);
+    }
+    dialog.status_changed().set_functor(std::make_unique<StatusLine>(dialog.status(), label, stderr));
+}
