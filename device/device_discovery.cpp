@@ -43,7 +43,7 @@ void MainDialog::find_device() {
     // MIDI system refused; then after 1, 3 and 7 ticks.
     ticks_to_retry_ = refusals_ == 0 ? 0 : (1 << (refusals_ - 1)) - 1;
     set_controls_enabled(found);
-    status_.update(link_.client, link_.destination, refused);
+    if (status_.update(link_.client, link_.destination, refused)) changed_.fire(static_cast<int>(status_.state()));
 }
 
 bool MainDialog::hold_device() {

@@ -5,7 +5,7 @@
 
 #include "device/device_name.h"
 
-void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination, bool refused) {
+bool DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination, bool refused) {
     State next = refused ? State::refusing : State::connected;
     if (destination == 0) {
         std::int32_t offline = 1;  // a failed read (no client) counts as no MIDI system
@@ -13,11 +13,12 @@ void DeviceStatus::update(MIDIClientRef client, MIDIEndpointRef destination, boo
         next = offline == 0 ? State::looking : State::no_sequencer;
     }
     // Each retry of a refusing device may hold a new destination: the line stays.
-    if (next == state_ && (destination == destination_ || next == State::refusing)) return;
+    if (next == state_ && (destination == destination_ || next == State::refusing)) return false;
     state_ = next;
     destination_ = destination;
     read_address(destination);
     changed_.fire(static_cast<int>(state_));
+    return true;
 }
 
 void DeviceStatus::read_address(MIDIEndpointRef destination) {

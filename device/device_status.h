@@ -38,8 +38,9 @@ public:
     // `refused`); otherwise looking when `client` reads online, and no
     // sequencer when it reads offline or cannot be read (a client of 0). On a
     // change of state, or of the held destination while connected, the
-    // address is read again and `changed()` fires with the new state as an int.
-    void update(MIDIClientRef client, MIDIEndpointRef destination, bool refused = false);
+    // address is read again and `changed()` fires with the new state as an
+    // int. True when it fired.
+    bool update(MIDIClientRef client, MIDIEndpointRef destination, bool refused = false);
 
     State state() const { return state_; }
     // The held destination's address, UTF-8 and NUL-terminated; "" unless

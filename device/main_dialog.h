@@ -1,5 +1,8 @@
 #pragma once
 
+#include "device/change_result.h"
+#include "device/control_change.h"
+#include "device/control_values.h"
 #include "device/device_name.h"
 #include "device/device_status.h"
 #include "device/midi_link.h"
@@ -19,10 +22,10 @@ public:
     static constexpr int content_height = 136;  // points
     static constexpr int mix_tag = 10;
     static constexpr int ring_tag = 20;
-    static constexpr double mix_minimum = 0.0;
-    static constexpr double mix_maximum = 32.0;
-    static constexpr int mix_default = 0;
-    static constexpr int ring_default = 1;
+    static constexpr double mix_minimum = control_values::mix_minimum;
+    static constexpr double mix_maximum = control_values::mix_maximum;
+    static constexpr int mix_default = control_values::mix_default;
+    static constexpr int ring_default = control_values::ring_default;
     static constexpr double poll_interval = 0.5;  // seconds, repeating
 
     // Creates the MIDI client and its port; touches no view (`host` is none).
@@ -37,16 +40,46 @@ public:
     // Stops the poll, then saves as `save` does. Sends nothing to the device.
     // Always true.
     bool close() override;
-    // Saves "mix" and "ring" from the controls and the window position (when
-    // it passes WidgetDialog's bounds test), and synchronises; the poll goes
-    // on. Sends nothing to the device. Always true.
+    // Writes "mix" and "ring" from the controls and the window position (when
+    // it passes WidgetDialog's bounds test), then synchronises once; the poll
+    // goes on. Sends nothing to the device. The synchronise's result.
     bool save() override;
 
     // Binds the slider and the checkbox, gives the slider its range, restores
-    // both values from the settings store (before any callback is connected,
-    // so nothing is sent), connects them to `link()`, and starts the poll.
-    // Always true.
+    // both values from the settings store (stored_mix, stored_ring; before
+    // any callback is connected, so nothing is sent), connects them to
+    // `link()`, and starts the poll. Always true.
     bool create_controls();
+
+    // The one way into the device's controls for everyone but the window's
+    // own controls (scripts, the bus, the command line with no panel
+    // running). With the controls bound: each control whose value the change
+    // changes is set (which sends no action) and its binding fired as the
+    // control's action fires it, so the device gets exactly that control's
+    // messages (one step message per level, one ring message), and `changed()`
+    // fires; then, when the change asks for a value, the dialog saves. A
+    // change that leaves a control as it was sends nothing for it. While the
+    // device is missing the values change and are saved all the same; its
+    // resynchronisation gives them to it when it appears.
+    // Without bound controls (no host: no panel runs) the values are the
+    // stored ones (mix(), ring()); a change that asks for a value saves the
+    // new ones first and, when they are saved and a device is held
+    // (hold_device), gives it the full resynchronisation to them, since no one
+    // knows its state. Answers the values after it, whether the device was
+    // sent messages and whether the save reached the store (true when nothing
+    // was to be saved).
+    ChangeResult apply_change(const ControlChange& change);
+
+    // The level (0 to 32) and the ring (0 off, 1 on) as the dialog holds
+    // them: the controls' values once they are bound (a mixed checkbox reads
+    // on, a missing control 0), else the stored ones.
+    int mix() const;
+    int ring() const;
+    // The stored values as the window takes them: a level held to 0..32, a
+    // ring other than 0 or 1 read as the default; the defaults when nothing
+    // usable is stored.
+    static int stored_mix();
+    static int stored_ring();
 
     // The poll's tick (`ticks` is ignored): nothing while the held
     // destination reads online; otherwise a scan, except after refused
@@ -91,8 +124,22 @@ public:
     // to the status.
     const DeviceStatus& status() const { return status_; }
     Callback& status_changed() { return status_.changed(); }
+    // Fired after a control's value changed (the user's move, through its
+    // binding, or apply_change) and after the status changed; once per
+    // control and once per status change. Its functor belongs to the dialog.
+    Callback& changed() { return changed_; }
 
 private:
+    // The bindings' functors: the device follows the control, then
+    // `changed()` fires.
+    void mix_control_changed(int value);
+    void ring_control_changed(int value);
+    // Sets `binding`'s control to `value` and fires the binding with the
+    // control's value, as its action would; false, and nothing fired, for
+    // an unbound binding. True when the device is held, so it was sent the
+    // control's messages.
+    bool step_control(ControlBinding& binding, int value);
+
     ControlBinding* mix_binding_ = nullptr;
     ControlBinding* ring_binding_ = nullptr;
     MidiLink link_;
@@ -100,4 +147,5 @@ private:
     int refusals_ = 0;
     int ticks_to_retry_ = 0;
     DeviceStatus status_;
+    Callback changed_;
 };

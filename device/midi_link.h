@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "device/control_values.h"
 #include "platform/midi_services.h"
 
 // The panel's only sender of the device's Control Change messages on
@@ -17,7 +18,7 @@ public:
     static constexpr std::uint8_t ring_off = 2;
     static constexpr std::uint8_t ring_on = 3;
     // The lowest level is reached from any level in this many step-downs.
-    static constexpr int level_steps = 32;
+    static constexpr int level_steps = control_values::mix_maximum - control_values::mix_minimum;
 
     // Creates the client "BrixMidi" and its output port "Output port"; either
     // stays 0 when its creation fails.

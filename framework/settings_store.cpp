@@ -9,4 +9,4 @@ void read_setting(const char* key, int& value) {
 
 void write_setting(const char* key, int value) { platform::preferences_set_int(key, value, settings_app_id); }
 
-void synchronize_settings() { platform::preferences_synchronize(settings_app_id); }
+bool synchronize_settings() { return platform::preferences_synchronize(settings_app_id); }

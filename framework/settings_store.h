@@ -16,5 +16,7 @@ void read_setting(const char* key, int& value);
 // Stores `value` under `key`; it lasts once the store is synchronised.
 void write_setting(const char* key, int value);
 
-// Makes the values written so far last; the result is not needed.
-void synchronize_settings();
+// Makes the values written so far last. True when the store now holds every
+// value written (also when there was nothing new); false when it could not
+// keep them, which then stay written for a later synchronise to try again.
+bool synchronize_settings();

@@ -16,11 +16,11 @@ public:
 
     // Places the window at 400 x 200 (place_window); always true.
     bool open() override;
-    // Saves the window position (save); always true.
+    // Saves as `save` does; its result.
     bool close() override;
-    // Saves the window position under "x" and "y" and synchronises, unless the
-    // window lies wholly left of screen x = 0 or wholly above the top of the
-    // visible frame; always true.
+    // Saves the window position (write_position) and synchronises when it was
+    // written; the synchronise's result (synchronize_settings), true when
+    // there was nothing to write.
     bool save() override;
     // Draws the background's `dirty` region at `origin` + `dirty`, then every
     // visible widget with `origin`; always true.
@@ -40,6 +40,10 @@ public:
     // position that would leave the window's title bar on no screen's
     // visible frame is not used: the window is centred as on a first run.
     bool place_window(int width, int height);
+    // Writes the window position under "x" and "y", unless the window lies
+    // wholly left of screen x = 0 or wholly above the top of the visible
+    // frame; does not synchronise. True when it wrote them.
+    bool write_position();
 
     OwnerList components;
     DrawList widgets;

@@ -111,7 +111,9 @@ bool WidgetDialog::open() { return place_window(400, 200); }
 
 bool WidgetDialog::close() { return save(); }
 
-bool WidgetDialog::save() {
+bool WidgetDialog::save() { return !write_position() || synchronize_settings(); }
+
+bool WidgetDialog::write_position() {
     const platform::FloatSize host_size = platform::view_bounds(host).size;
     const std::int32_t host_width = truncate(host_size.width);
     const std::int32_t host_height = truncate(host_size.height);
@@ -121,10 +123,8 @@ bool WidgetDialog::save() {
 
     const std::int32_t x = truncate(origin.x);
     const std::int32_t y = truncate((static_cast<float>(visible_height) - origin.y) - static_cast<float>(host_height));
-    if (x > -host_width && y > -host_height) {
-        write_setting("x", x);
-        write_setting("y", y);
-        synchronize_settings();
-    }
+    if (x <= -host_width || y <= -host_height) return false;
+    write_setting("x", x);
+    write_setting("y", y);
     return true;
 }

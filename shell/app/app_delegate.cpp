@@ -11,6 +11,7 @@
 #include "shell/desktop/activation_token.h"
 #include "shell/window/bundle_text.h"
 #include "shell/window/dialog_view.h"
+#include "shell/window/panel_dialog.h"
 #include "shell/window/panel_window.h"
 
 namespace {
@@ -101,7 +102,7 @@ void AppDelegate::did_finish_launching(QWidget* window) {
         // next, then the loop ends.
         [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
     signals_ = std::make_unique<TerminationSignals>([this] { quit(); });
-    control_ = std::make_unique<PanelControl>(window, [this] { quit(); });
+    control_ = std::make_unique<PanelControl>(PanelDialog::of(window), [this] { quit(); });
     bus_ = std::make_unique<DBusInterface>(control_.get());
 }
 

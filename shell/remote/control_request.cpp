@@ -2,7 +2,7 @@
 
 #include <QtCore/QList>
 
-#include <algorithm>
+#include "device/control_values.h"
 
 namespace {
 
@@ -19,26 +19,10 @@ std::optional<int> small_number(QStringView digits) {
 
 }  // namespace
 
-int ControlRequest::mix_from(int current) const {
-    if (!mix) return current;
-    const int wanted = mix_relative ? current + *mix : *mix;
-    return std::clamp(wanted, mix_minimum, mix_maximum);
-}
-
-bool ControlRequest::ring_from(bool current) const {
-    switch (ring) {
-        case Ring::keep: return current;
-        case Ring::on: return true;
-        case Ring::off: return false;
-        case Ring::toggle: return !current;
-    }
-    return current;
-}
-
 bool ControlRequest::set_mix(const QString& value) {
     const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
     const std::optional<int> number = small_number(QStringView(value).mid(relative ? 1 : 0));
-    if (!number || (relative ? *number > step_maximum : *number > mix_maximum)) return false;
+    if (!number || (relative ? *number > step_maximum : !control_values::is_mix(*number))) return false;
     mix = value.startsWith(QLatin1Char('-')) ? -*number : *number;
     mix_relative = relative;
     return true;

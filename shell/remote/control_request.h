@@ -5,35 +5,22 @@
 
 #include <optional>
 
+#include "device/control_change.h"
+
 // A change asked of the panel from outside (the command line, the one-panel
-// socket): a level, a step of it, a ring setting, and whether the panel is
-// to quit. Plain values; no part of the desktop is needed.
+// socket): the core's ControlChange (a level, a step of it, a ring setting),
+// as these spell it, and whether the panel is to quit. Plain values; no part
+// of the desktop is needed.
 //
 // On the socket it is one line of at most 64 bytes with its '\n':
 //   "control" [" mix=" N | "+"N | "-"N] [" ring=" on|off|toggle] [" quit"]
 // where N is 0 to 32 for a level and 0 to 999 for a step. Any request is
 // answered with the panel's state (PanelState) after the change.
-struct ControlRequest {
-    static constexpr int mix_minimum = 0;
-    static constexpr int mix_maximum = 32;
+struct ControlRequest : ControlChange {
+    // The longest step the line and the command line take.
     static constexpr int step_maximum = 999;
 
-    enum class Ring { keep, on, off, toggle };
-
-    // The level to set, or the step to take (relative: the sign says which
-    // way); none keeps it.
-    std::optional<int> mix;
-    bool mix_relative = false;
-    Ring ring = Ring::keep;
     bool quit = false;
-
-    // Whether it changes a value (a quit alone changes none).
-    bool changes() const { return mix.has_value() || ring != Ring::keep; }
-
-    // The level after the change from `mix`, clamped to 0..32.
-    int mix_from(int mix) const;
-    // The ring after the change from `ring`.
-    bool ring_from(bool ring) const;
 
     // Reads a value of --mix ("12", "+1", "-3") into `mix`; false when it is
     // no such value or a level out of 0..32 (then nothing is set).

@@ -10,6 +10,8 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVariant>
 
+#include "device/control_change.h"
+#include "device/control_values.h"
 #include "platform/qt/stderr_line.h"
 #include "shell/remote/panel_control.h"
 
@@ -128,25 +130,28 @@ QVariant DBusInterface::property_value(const QString& name) const {
 }
 
 QDBusMessage DBusInterface::set_property(const QDBusMessage& message, const QString& name, const QVariant& value) {
-    ControlRequest request;
+    ControlChange change;
     if (name == QLatin1String("Mix")) {
         if (value.metaType() != QMetaType::fromType<int>()) {
             return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("Mix is an int32"));
         }
-        if (!request.set_mix(QString::number(value.toInt())) || value.toInt() < 0) {
-            return message.createErrorReply(QDBusError::InvalidArgs,
-                                            QStringLiteral("Mix is 0 to 32, not %1").arg(value.toInt()));
+        if (!control_values::is_mix(value.toInt())) {
+            return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("Mix is %1 to %2, not %3")
+                                                                         .arg(control_values::mix_minimum)
+                                                                         .arg(control_values::mix_maximum)
+                                                                         .arg(value.toInt()));
         }
+        change = ControlChange::level(value.toInt());
     } else if (name == QLatin1String("Ring")) {
         if (value.metaType() != QMetaType::fromType<bool>()) {
             return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("Ring is a boolean"));
         }
-        request.ring = value.toBool() ? ControlRequest::Ring::on : ControlRequest::Ring::off;
+        change = ControlChange::ring_to(value.toBool() ? ControlChange::Ring::on : ControlChange::Ring::off);
     } else {
         return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
                                         QStringLiteral("%1 is read only").arg(name));
     }
-    if (control_ != nullptr && !control_->apply(request).saved) {
+    if (control_ != nullptr && !control_->change(change).saved) {
         return message.createErrorReply(QDBusError::Failed,
                                         QStringLiteral("changed, but the settings file could not be written"));
     }

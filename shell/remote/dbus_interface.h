@@ -17,9 +17,9 @@ class PanelControl;
 //   Ring       boolean, read and write
 //   Connected  boolean, read only: the device is connected
 //   Device     string, read only: "Velmorant RiffTap Pro (20:0)", or empty
-// Writes change the panel's controls as a user does (PanelControl) and are
-// saved; a save that fails answers org.freedesktop.DBus.Error.Failed, with
-// the change made. org.freedesktop.DBus.Properties.PropertiesChanged carries
+// Writes go to the dialog's one entry (PanelControl::change) and are saved; a
+// save that fails answers org.freedesktop.DBus.Error.Failed, with the change
+// made. org.freedesktop.DBus.Properties.PropertiesChanged carries
 // every change of these, whoever made it (the user, a script, the device
 // appearing or leaving). Introspectable through Qt's own handling.
 //

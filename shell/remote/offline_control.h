@@ -7,13 +7,14 @@
 #include "shell/remote/control_request.h"
 #include "shell/remote/panel_state.h"
 
-// A request applied with no panel running, and no window or display: the
-// values are read from the settings file (a value the panel would not take
-// reads as its default, as in the panel), changed, and saved as the panel
-// saves them (atomically, keeping every other key). When the device is
-// connected it is given the full resynchronisation to the saved values (32
-// steps down, up to the level, the ring), since no one knows its state;
-// without a change it is only looked for. Without a MIDI sequencer the change
+// A request applied with no panel running, and no window or display, through
+// the core's one entry (MainDialog::apply_change) on a dialog without a host:
+// the values are read from the settings file by the window's rules (a level
+// held to 0..32, a ring other than off or on read as the default), changed,
+// and saved as the panel saves them (atomically, keeping every other key).
+// When the device is connected it is given the full resynchronisation to the
+// saved values (32 steps down, up to the level, the ring), since no one knows
+// its state; without a change it is only looked for. Without a MIDI sequencer the change
 // is still saved, and the state says so. The caller holds the one-panel lock.
 // Main thread; needs no QCoreApplication.
 class OfflineControl final {

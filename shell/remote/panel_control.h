@@ -1,38 +1,38 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QAbstractSlider>
-#include <QtWidgets/QWidget>
 
 #include <functional>
 
+#include "device/control_change.h"
 #include "shell/remote/control_request.h"
 #include "shell/remote/panel_state.h"
 
-class DialogView;
+class PanelDialog;
 
 // The running panel as scripts reach it (the one-panel socket, D-Bus): its
-// state read from the window, and changes made as the user makes them. A
-// level is set on the slider (view tag 10) and the ring on the checkbox (view
-// tag 20) the way a user's move changes them, so the control moves, its
-// action sends the device exactly that control's messages (one step message
-// per level step, one ring message), and the dialog then saves the values.
-// A change that leaves a control as it was sends nothing. While the device
-// is missing the values still change and are saved; the device gets them
-// when it appears. Works without a status bar (the device's state then reads
-// as none). Main thread only.
+// state read from the window's dialog, and changes made through the dialog's
+// one entry (MainDialog::apply_change), which moves the controls, sends the
+// device exactly those controls' messages and saves once. A change that
+// leaves a control as it was sends nothing. While the device is missing the
+// values still change and are saved; the device gets them when it appears.
+// Once the window has closed (its dialog deleted) the state reads as none,
+// and a change changes nothing and reads as saved. Main thread only.
 class PanelControl final : public QObject {
     Q_OBJECT
 
 public:
-    // `window` is the panel's loaded window; `quit` ends the panel as Quit does.
-    PanelControl(QWidget* window, std::function<void()> quit, QObject* parent = nullptr);
+    // `dialog` is the panel's window's dialog (PanelDialog::of), or none;
+    // `quit` ends the panel as Quit does.
+    PanelControl(PanelDialog* dialog, std::function<void()> quit, QObject* parent = nullptr);
 
     PanelState state() const;
-    // Applies `request`, saves the changed values and answers the state after
-    // it; a quit saves and then ends the panel on the next loop iteration.
+    // Makes `change` and answers the state after it, with whether it was saved.
+    PanelState change(const ControlChange& change);
+    // The same for a request; a quit saves and then ends the panel on the
+    // next loop iteration.
     PanelState apply(const ControlRequest& request);
     // The answer line of a socket line, or empty when it is no request.
     QByteArray answer(const QByteArray& line);
@@ -43,11 +43,6 @@ signals:
     void changed();
 
 private:
-    bool save();
-
-    QPointer<QWidget> window_;
-    QPointer<QAbstractSlider> slider_;
-    QPointer<QAbstractButton> checkbox_;
-    QPointer<DialogView> view_;
+    QPointer<PanelDialog> dialog_;
     std::function<void()> quit_;
 };

@@ -6,8 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "device/control_values.h"
 #include "device/device_name.h"
-#include "shell/remote/control_request.h"
 #include "shell/window/status_line.h"
 
 namespace {
@@ -23,6 +23,11 @@ constexpr std::array<std::pair<State, const char*>, 5> state_words = {{
 }};
 
 }  // namespace
+
+void PanelState::set_values(int core_mix, int core_ring) {
+    mix = core_mix;
+    ring = core_ring == control_values::ring_on;
+}
 
 QString PanelState::device() const {
     if (!connected()) return {};
@@ -55,8 +60,7 @@ std::optional<PanelState> PanelState::from_answer(const QByteArray& line) {
     }
     bool number = false;
     state.mix = words.at(2).toInt(&number);
-    if (!known || !number || state.mix < ControlRequest::mix_minimum || state.mix > ControlRequest::mix_maximum ||
-        (words.at(3) != "0" && words.at(3) != "1")) {
+    if (!known || !number || !control_values::is_mix(state.mix) || (words.at(3) != "0" && words.at(3) != "1")) {
         return std::nullopt;
     }
     state.ring = words.at(3) == "1";

@@ -26,6 +26,10 @@ struct PanelState {
     bool ring = false;
     bool saved = true;
 
+    // Takes the level (0 to 32) and the ring (0 off, 1 on) as the core gives
+    // them.
+    void set_values(int core_mix, int core_ring);
+
     bool connected() const { return state == DeviceStatus::State::connected; }
     // "Velmorant RiffTap Pro (20:0)", without the brackets when there is no
     // address; empty unless connected. Never translated.

@@ -35,7 +35,7 @@ TEST_P(RequestLine, IsReadAsTheChangeItNames) {
     ASSERT_EQ(request.has_value(), c.accepted);
     if (!request) return;
     EXPECT_EQ(request->mix_from(12), c.mix_from_12);
-    EXPECT_EQ(request->ring_from(true), c.ring_from_on);
+    EXPECT_EQ(request->ring_from(1), c.ring_from_on ? 1 : 0);
     EXPECT_EQ(request->quit, c.quit);
     // What the command line sends reads back as the same request.
     const std::optional<ControlRequest> again = ControlRequest::from_line(request->to_line());

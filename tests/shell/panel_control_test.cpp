@@ -27,6 +27,7 @@
 #include "shell/remote/dbus_interface.h"
 #include "shell/remote/panel_control.h"
 #include "shell/window/native_view.h"
+#include "shell/window/panel_dialog.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/panel_window_loader.h"
 #include "tests/support/repeated.h"
@@ -111,7 +112,7 @@ void PanelControlTest::open_panel() {
     slider_ = host_->findChild<QSlider*>();
     checkbox_ = host_->findChild<QCheckBox*>();
     window_->show();
-    control_ = std::make_unique<PanelControl>(window_.get(), [this] { ++quits_; });
+    control_ = std::make_unique<PanelControl>(PanelDialog::of(window_.get()), [this] { ++quits_; });
     bus_ = std::make_unique<DBusInterface>(control_.get());
 }
 
