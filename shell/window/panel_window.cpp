@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "shell/window/legible_ticks.h"
+#include "shell/window/panel_dialog.h"
 #include "shell/window/panel_icon_pixels.h"
 
 namespace {
@@ -114,6 +115,10 @@ void follow_the_level(QWidget* window) {
     const auto show = [label](int level) { label->setText(QObject::tr("&Mix level: %1").arg(level)); };
     show(slider->value());
     QObject::connect(slider, &QAbstractSlider::valueChanged, label, show);
+    // A change from outside the window sets the slider without a signal.
+    if (PanelDialog* panel = PanelDialog::of(window)) {
+        QObject::connect(panel, &PanelDialog::changed, label, [show, slider] { show(slider->value()); });
+    }
 }
 
 // Draws a disabled control at 60 % of its opacity: Qt's own disabled look

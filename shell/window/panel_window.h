@@ -5,7 +5,8 @@
 // The finishing of the panel's window once it is loaded, beside what the
 // dialog does with it:
 // - the label "Mix level: N" (levelLabel, the slider's buddy) follows the
-//   slider's value as the user moves it; screen readers take the slider's
+//   slider's value as the user moves it, and as a change from outside the
+//   window does (PanelDialog::changed); screen readers take the slider's
 //   name from its accessible name and its value from the slider;
 // - every menu of the menu bar and every item of a menu gets a mnemonic
 //   (Alt and the underlined letter) unless its title has one, choosing the

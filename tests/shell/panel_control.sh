@@ -2,7 +2,9 @@
 # panel_control.sh PANEL HOSTILE_CLIENTS_PY: the real panel controlled from outside, on Qt's
 # offscreen platform, under a session bus of its own (dbus-run-session):
 #   no panel      with no display, --mix 7 saves 7 and keeps the other
-#                 values; --status --json reports it; --quit has nothing to end
+#                 values; --status --json reports it, and reads a stored
+#                 level above the range as 32 and a ring neither off nor on
+#                 as on; --quit has nothing to end
 #   the options   against a running panel, each change (--mix N, +N, -N past
 #                 the ends, --ring on/off/toggle, together with --status) is
 #                 read back through --status --json and through D-Bus
@@ -52,6 +54,12 @@ elif ! env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --quit >/de
 elif [ -e "$socket" ]; then
   fail "no panel: a command left a socket behind"
 fi
+# A level above the range and a ring neither off nor on read as the window
+# reads them: 32 and the default ring.
+printf '[General]\nmix=40\nring=7\n' >"$conf"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --status --json 2>&1)
+[ "$answer" = "$(json 32 true)" ] || fail "no panel, mix=40 ring=7 stored: --status --json answered $answer"
+printf '[General]\nmix=7\nring=0\nx=40\ny=50\nother=3\n' >"$conf"
 mv "$conf" "$work/conf.kept"
 mkdir "$conf"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --ring on >/dev/null 2>"$work/command.err"

@@ -5,6 +5,9 @@
 // session bus of its own (dbus-run-session, set by CTest); the settings in a
 // fresh XDG_CONFIG_HOME for each test.
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
@@ -12,6 +15,7 @@
 #include <QtDBus/QDBusVariant>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QSlider>
 
@@ -25,9 +29,11 @@
 #include "platform/qt/qt_resources.h"
 #include "shell/app/panel_classes.h"
 #include "shell/remote/dbus_interface.h"
+#include "shell/remote/offline_control.h"
 #include "shell/remote/panel_control.h"
 #include "shell/window/native_view.h"
 #include "shell/window/panel_dialog.h"
+#include "shell/window/panel_window.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/panel_window_loader.h"
 #include "tests/support/repeated.h"
@@ -70,9 +76,11 @@ private slots:
     void requests_move_the_controls_and_send_exactly_their_messages();
     void a_missing_device_gets_the_changed_values_when_it_appears();
     void the_bus_sets_and_refuses_values_and_tells_every_change();
+    void with_no_panel_the_stored_values_are_read_as_the_window_reads_them();
 
 private:
     void open_panel();
+    QLabel* level_label() const { return window_->findChild<QLabel*>(QStringLiteral("levelLabel")); }
     void tick() { host_->timer_thunk(static_cast<MainDialog&>(*host_->dialog()).poll_timer().timer()); }
     // Properties.Set from another connection; the reply.
     QDBusMessage set(const char* name, const QVariant& value);
@@ -111,6 +119,7 @@ void PanelControlTest::open_panel() {
     QVERIFY(host_ != nullptr && host_->dialog() != nullptr);
     slider_ = host_->findChild<QSlider*>();
     checkbox_ = host_->findChild<QCheckBox*>();
+    finish_panel_window(window_.get());
     window_->show();
     control_ = std::make_unique<PanelControl>(PanelDialog::of(window_.get()), [this] { ++quits_; });
     bus_ = std::make_unique<DBusInterface>(control_.get());
@@ -154,6 +163,7 @@ void PanelControlTest::requests_move_the_controls_and_send_exactly_their_message
         expected.ring = step.ring;
         QCOMPARE(answer, expected.to_answer());
         QCOMPARE(slider_->value(), step.mix);
+        QCOMPARE(level_label()->text(), QStringLiteral("&Mix level: %1").arg(step.mix));
         QCOMPARE(checkbox_->isChecked(), step.ring);
         QCOMPARE(memory::midi_sent_messages(), step.sent);
         QCOMPARE(saved("mix"), step.mix);
@@ -229,6 +239,38 @@ void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() 
     };
     QVERIFY(test_support::wait_for_event([&] { return recorder.changes.size() >= expected.size(); }));
     QCOMPARE(recorder.changes, expected);
+}
+
+// A level above the range and a ring that is neither off nor on, stored while
+// no panel runs: the status reads them as the window would (32, the default
+// ring), and a change gives the device the full resynchronisation from 32.
+void PanelControlTest::with_no_panel_the_stored_values_are_read_as_the_window_reads_them() {
+    const QString path = QtPreferences::default_path();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nmix=40\nring=7\n");
+    file.close();
+    QtPreferences::reset_shared();
+    memory::midi_add_destination(device_name);
+
+    QString error;
+    const std::optional<PanelState> status = OfflineControl::apply(ControlRequest(), &error);
+    QVERIFY2(status.has_value(), qPrintable(error));
+    QVERIFY(status->connected());
+    QCOMPARE(status->mix, 32);
+    QVERIFY(status->ring);
+    QVERIFY(memory::midi_sent_messages().empty());
+
+    ControlRequest ring_off_request;
+    QVERIFY(ring_off_request.set_ring(QStringLiteral("off")));
+    const std::optional<PanelState> after = OfflineControl::apply(ring_off_request, &error);
+    QVERIFY2(after.has_value(), qPrintable(error));
+    QCOMPARE(after->mix, 32);
+    QVERIFY(!after->ring);
+    QCOMPARE(memory::midi_sent_messages(), repeated({{step_down, 32}, {step_up, 32}, {ring_off, 1}}));
+    QCOMPARE(saved("mix"), 32);
+    QCOMPARE(saved("ring"), 0);
 }
 
 QTEST_MAIN(PanelControlTest)
