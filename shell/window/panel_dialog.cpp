@@ -36,7 +36,7 @@ std::unique_ptr<DialogWindow> PanelDialog::make(platform::ViewRef host) {
     dialog->host = host;
     QWidget* const view = platform::qt::widget(host);
     StatusLine::attach(*dialog, view);
-    new PanelDialog(*dialog, view);  // a child of the host view
+    if (view != nullptr) new PanelDialog(*dialog, view);  // a child of the host view, which deletes it
     return dialog;
 }
 

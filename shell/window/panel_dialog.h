@@ -21,7 +21,7 @@ class PanelDialog final : public QObject {
 
 public:
     // The dialog for the host view `host`, with its host set, its status line
-    // attached and its PanelDialog made.
+    // attached and, when `host` is a view, its PanelDialog made.
     static std::unique_ptr<DialogWindow> make(platform::ViewRef host);
     // The PanelDialog of `window`'s host view, or none when `window` is none
     // or its host view was not made by `make`.

@@ -52,8 +52,23 @@ TEST_F(SettingsStoreTest, WritingStoresWithoutSynchronising) {
     read_setting("ring", value);
     EXPECT_EQ(value, -5);
     EXPECT_FALSE(memory::prefs_stored("ring"));
-    synchronize_settings();
+    EXPECT_TRUE(synchronize_settings());
     EXPECT_EQ(memory::prefs_stored_int("ring"), -5);
+}
+
+// A save that does not reach the store says so; the values stay written, and
+// the next synchronise keeps them.
+TEST_F(SettingsStoreTest, AFailedSynchroniseIsReportedByItAndByTheDialogsSave) {
+    const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 22}, {960, 778}});
+    const platform::WindowRef window = memory::make_window({{100, 100}, {400, 200}}, screen);
+    WidgetDialog dialog;
+    dialog.host = memory::window_content_view(window);
+    memory::prefs_fail_sync(true);
+    EXPECT_FALSE(dialog.save());
+    EXPECT_FALSE(memory::prefs_stored("x"));
+    memory::prefs_fail_sync(false);
+    EXPECT_TRUE(synchronize_settings());
+    EXPECT_EQ(memory::prefs_stored_int("x"), 100);
 }
 
 struct PlacementCase {

@@ -77,6 +77,7 @@ private slots:
     void a_missing_device_gets_the_changed_values_when_it_appears();
     void the_bus_sets_and_refuses_values_and_tells_every_change();
     void with_no_panel_the_stored_values_are_read_as_the_window_reads_them();
+    void once_the_window_has_closed_a_request_changes_nothing();
 
 private:
     void open_panel();
@@ -271,6 +272,18 @@ void PanelControlTest::with_no_panel_the_stored_values_are_read_as_the_window_re
     QCOMPARE(memory::midi_sent_messages(), repeated({{step_down, 32}, {step_up, 32}, {ring_off, 1}}));
     QCOMPARE(saved("mix"), 32);
     QCOMPARE(saved("ring"), 0);
+}
+
+// The window's close deletes its dialog: the panel may still be asked before
+// its loop ends.
+void PanelControlTest::once_the_window_has_closed_a_request_changes_nothing() {
+    memory::midi_add_destination(device_name);
+    open_panel();
+    QVERIFY(window_->close());
+    QCOMPARE(PanelDialog::of(window_.get())->dialog(), nullptr);
+    memory::midi_clear_sent();
+    QCOMPARE(control_->answer("control mix=5"), QByteArray("ok none 0 0\n"));
+    QVERIFY(memory::midi_sent_messages().empty());
 }
 
 QTEST_MAIN(PanelControlTest)
