@@ -2,10 +2,10 @@
 
 #include <QtCore/QString>
 
-// The user's own folders, found one way for every part of the panel, as the
-// XDG Base Directory specification has them:
+// The user's own folders, found one way for every part of the panel, as
+// freedesktop.org's XDG Base Directory standard has them:
 //   - an XDG_* variable that is unset, empty or not an absolute path counts
-//     as unset (the specification's rule for a relative path: ignore it), and
+//     as unset (the standard's rule for a relative path: ignore it), and
 //     the folder's default under the home folder is used;
 //   - the home folder is HOME; where HOME is unset or empty, the password
 //     database's home of the user (the effective uid). A HOME that is set to
