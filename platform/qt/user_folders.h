@@ -15,7 +15,7 @@
 // it. Reads the environment at each call. Any thread.
 namespace platform::qt {
 
-// One of the user's folders, or why there is none.
+// One of the user's folders (or a file in one), or why there is none.
 struct UserPath {
     QString path;  // absolute, without a trailing '/'; empty exactly when `error` is set
     // A sentence that names the variable at fault ("HOME is \"relative\",

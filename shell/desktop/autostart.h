@@ -7,9 +7,9 @@
 // autostart folder, ${XDG_CONFIG_HOME:-$HOME/.config}/autostart/ as
 // platform::qt::autostart_folder() finds it, named like the installed desktop
 // entry, which starts the panel with its window hidden (`rifftap-panel
-// --hidden`). The desktop reads the folder at login; nothing
-// else is involved, so the entry works under any desktop that follows the
-// XDG Autostart standard (freedesktop.org). Main thread only.
+// --hidden`). The desktop reads the folder at login; nothing else is
+// involved, so the entry works under any desktop that follows the XDG
+// Autostart standard (freedesktop.org). Main thread only.
 namespace autostart {
 
 // The entry's full path; empty when there is no autostart folder (a HOME

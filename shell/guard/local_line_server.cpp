@@ -73,8 +73,8 @@ QString LocalLineServer::listen(const QString& path, bool* in_use) {
         if (in_use != nullptr) *in_use = error == EADDRINUSE;
         return qt_error_string(error);
     }
-    // Private before it listens, so that no one else ever reaches it: a
-    // socket left open to others is no socket at all.
+    // Private before it listens, so that no one else ever reaches it; one
+    // that cannot be made private is not kept.
     struct stat info = {};
     QString failure;
     if (::chmod(native.constData(), 0600) != 0) {
