@@ -161,6 +161,10 @@
         <source>turned a connection on %1 away: the panel keeps its last %2 descriptors for itself</source>
         <translation>eine Verbindung auf %1 abgewiesen: das Programm behält seine letzten %2 Deskriptoren für sich</translation>
     </message>
+    <message>
+        <source>cannot make it private: %1</source>
+        <translation>er lässt sich nicht privat machen: %1</translation>
+    </message>
 </context>
 <context>
     <name>OfflineControl</name>
@@ -263,10 +267,6 @@
         <translation>%1 läuft in der Systemablage weiter und hält das Gerät eingestellt; „Beenden“ im Menü des Symbols beendet es</translation>
     </message>
     <message>
-        <source>no home folder for the autostart entry</source>
-        <translation>kein persönlicher Ordner für den Autostart-Eintrag</translation>
-    </message>
-    <message>
         <source>%1 is not a file; leaving it alone</source>
         <translation>%1 ist keine Datei und bleibt, wie es ist</translation>
     </message>
@@ -362,6 +362,10 @@
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>unerwartetes Argument „%1“</translation>
     </message>
+    <message>
+        <source>no folder for the autostart entry: %1</source>
+        <translation>kein Ordner für den Autostart-Eintrag: %1</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>
@@ -388,10 +392,6 @@
     <message>
         <source>is too long a path for a socket</source>
         <translation>ist ein zu langer Pfad für einen Socket</translation>
-    </message>
-    <message>
-        <source>is not absolute</source>
-        <translation>ist nicht absolut</translation>
     </message>
     <message>
         <source>%1 %2</source>
@@ -480,6 +480,10 @@
         <source>cannot make the folder %1</source>
         <translation>der Ordner %1 lässt sich nicht anlegen</translation>
     </message>
+    <message>
+        <source>no folder for the settings (%1): starting with the defaults, and the settings are not saved</source>
+        <translation>kein Ordner für die Einstellungen (%1): es wird mit den Vorgaben begonnen, und die Einstellungen werden nicht gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -549,6 +553,28 @@
         <source>%1 does not accept messages</source>
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 nimmt keine Nachrichten an</translation>
+    </message>
+</context>
+<context>
+    <name>TerminationSignals</name>
+    <message>
+        <source>cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving its settings</source>
+        <translation>SIGINT, SIGTERM und SIGHUP lassen sich nicht abfangen (%1): sie beenden das Programm sofort, ohne seine Einstellungen zu speichern</translation>
+    </message>
+</context>
+<context>
+    <name>UserFolders</name>
+    <message>
+        <source>HOME is &quot;%1&quot;, which is not an absolute path</source>
+        <translation>HOME ist „%1“, kein absoluter Pfad</translation>
+    </message>
+    <message>
+        <source>HOME is not set, and the password database has no entry for this user</source>
+        <translation>HOME ist nicht gesetzt, und die Passwortdatenbank hat keinen Eintrag für diesen Benutzer</translation>
+    </message>
+    <message>
+        <source>HOME is not set, and the password database gives %1 no absolute home folder</source>
+        <translation>HOME ist nicht gesetzt, und die Passwortdatenbank nennt für %1 keinen absoluten Home-Ordner</translation>
     </message>
 </context>
 </TS>

@@ -161,6 +161,10 @@
         <source>turned a connection on %1 away: the panel keeps its last %2 descriptors for itself</source>
         <translation>se rechazó una conexión en %1: el panel se reserva sus últimos %2 descriptores</translation>
     </message>
+    <message>
+        <source>cannot make it private: %1</source>
+        <translation>no se puede hacer privado: %1</translation>
+    </message>
 </context>
 <context>
     <name>OfflineControl</name>
@@ -263,10 +267,6 @@
         <translation>%1 sigue en la bandeja del sistema y mantiene el dispositivo ajustado; «Salir» en el menú del icono lo cierra</translation>
     </message>
     <message>
-        <source>no home folder for the autostart entry</source>
-        <translation>no hay carpeta personal para la entrada de inicio automático</translation>
-    </message>
-    <message>
         <source>%1 is not a file; leaving it alone</source>
         <translation>%1 no es un archivo; se deja como está</translation>
     </message>
@@ -362,6 +362,10 @@
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>argumento inesperado «%1»</translation>
     </message>
+    <message>
+        <source>no folder for the autostart entry: %1</source>
+        <translation>no hay carpeta para la entrada de inicio automático: %1</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>
@@ -388,10 +392,6 @@
     <message>
         <source>is too long a path for a socket</source>
         <translation>es una ruta demasiado larga para un socket</translation>
-    </message>
-    <message>
-        <source>is not absolute</source>
-        <translation>no es absoluta</translation>
     </message>
     <message>
         <source>%1 %2</source>
@@ -480,6 +480,10 @@
         <source>cannot make the folder %1</source>
         <translation>no se puede crear la carpeta %1</translation>
     </message>
+    <message>
+        <source>no folder for the settings (%1): starting with the defaults, and the settings are not saved</source>
+        <translation>no hay carpeta para los ajustes (%1): se empieza con los valores predeterminados y los ajustes no se guardan</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -549,6 +553,28 @@
         <source>%1 does not accept messages</source>
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 no acepta mensajes</translation>
+    </message>
+</context>
+<context>
+    <name>TerminationSignals</name>
+    <message>
+        <source>cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving its settings</source>
+        <translation>no se pueden capturar SIGINT, SIGTERM y SIGHUP (%1): terminan el panel en el acto, sin guardar sus ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>UserFolders</name>
+    <message>
+        <source>HOME is &quot;%1&quot;, which is not an absolute path</source>
+        <translation>HOME es «%1», que no es una ruta absoluta</translation>
+    </message>
+    <message>
+        <source>HOME is not set, and the password database has no entry for this user</source>
+        <translation>HOME no está definido y la base de datos de contraseñas no tiene ninguna entrada para este usuario</translation>
+    </message>
+    <message>
+        <source>HOME is not set, and the password database gives %1 no absolute home folder</source>
+        <translation>HOME no está definido y la base de datos de contraseñas no da a %1 ninguna carpeta personal absoluta</translation>
     </message>
 </context>
 </TS>

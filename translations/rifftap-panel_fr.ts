@@ -161,6 +161,10 @@
         <source>turned a connection on %1 away: the panel keeps its last %2 descriptors for itself</source>
         <translation>une connexion sur %1 refusée : le panneau garde ses %2 derniers descripteurs pour lui</translation>
     </message>
+    <message>
+        <source>cannot make it private: %1</source>
+        <translation>impossible de la rendre privée : %1</translation>
+    </message>
 </context>
 <context>
     <name>OfflineControl</name>
@@ -263,10 +267,6 @@
         <translation>%1 continue dans la zone de notification et garde l&apos;appareil réglé ; « Quitter » dans le menu de l&apos;icône l&apos;arrête</translation>
     </message>
     <message>
-        <source>no home folder for the autostart entry</source>
-        <translation>aucun dossier personnel pour l&apos;entrée de démarrage automatique</translation>
-    </message>
-    <message>
         <source>%1 is not a file; leaving it alone</source>
         <translation>%1 n&apos;est pas un fichier ; il reste tel quel</translation>
     </message>
@@ -362,6 +362,10 @@
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>argument inattendu « %1 »</translation>
     </message>
+    <message>
+        <source>no folder for the autostart entry: %1</source>
+        <translation>aucun dossier pour l&apos;entrée de démarrage automatique : %1</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>
@@ -388,10 +392,6 @@
     <message>
         <source>is too long a path for a socket</source>
         <translation>est un chemin trop long pour une socket</translation>
-    </message>
-    <message>
-        <source>is not absolute</source>
-        <translation>n&apos;est pas absolu</translation>
     </message>
     <message>
         <source>%1 %2</source>
@@ -480,6 +480,10 @@
         <source>cannot make the folder %1</source>
         <translation>impossible de créer le dossier %1</translation>
     </message>
+    <message>
+        <source>no folder for the settings (%1): starting with the defaults, and the settings are not saved</source>
+        <translation>aucun dossier pour les réglages (%1) : démarrage avec les valeurs par défaut, et les réglages ne sont pas enregistrés</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -549,6 +553,28 @@
         <source>%1 does not accept messages</source>
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 n&apos;accepte pas les messages</translation>
+    </message>
+</context>
+<context>
+    <name>TerminationSignals</name>
+    <message>
+        <source>cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving its settings</source>
+        <translation>impossible d&apos;intercepter SIGINT, SIGTERM et SIGHUP (%1) : ils arrêtent le panneau aussitôt, sans enregistrer ses réglages</translation>
+    </message>
+</context>
+<context>
+    <name>UserFolders</name>
+    <message>
+        <source>HOME is &quot;%1&quot;, which is not an absolute path</source>
+        <translation>HOME vaut « %1 », qui n&apos;est pas un chemin absolu</translation>
+    </message>
+    <message>
+        <source>HOME is not set, and the password database has no entry for this user</source>
+        <translation>HOME n&apos;est pas défini, et la base des mots de passe n&apos;a aucune entrée pour cet utilisateur</translation>
+    </message>
+    <message>
+        <source>HOME is not set, and the password database gives %1 no absolute home folder</source>
+        <translation>HOME n&apos;est pas défini, et la base des mots de passe ne donne à %1 aucun dossier personnel absolu</translation>
     </message>
 </context>
 </TS>

@@ -5,9 +5,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -40,17 +37,6 @@ QMap<QByteArray, Range>& limits() {
 // The bytes format_settings_text spends on one key's line.
 qsizetype line_size(const QByteArray& key, const QByteArray& value) { return key.size() + value.size() + 2; }
 
-// The user's home from the password database, or empty.
-QString password_database_home() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    if (size <= 0) size = 16384;
-    std::vector<char> buffer(static_cast<std::size_t>(size));
-    passwd entry = {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
-    return QFile::decodeName(found->pw_dir);
-}
-
 // A value as QSettings may have written it: plain, or in double quotes.
 std::optional<std::int32_t> stored_number(const QByteArray& text) {
     QByteArray bare = text;
@@ -72,18 +58,24 @@ void QtPreferences::limit(const QString& key, std::int32_t min, std::int32_t max
     limits()[key.toLatin1()] = Range{min, max};
 }
 
-QString QtPreferences::default_path() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        QString home = qEnvironmentVariable("HOME");
-        if (home.isEmpty() || QDir::isRelativePath(home)) home = password_database_home();
-        if (home.isEmpty()) home = QDir::homePath();
-        base = home + QStringLiteral("/.config");
-    }
-    return base + QStringLiteral("/rifftap-panel/rifftap-panel.conf");
+UserPath QtPreferences::default_path() {
+    UserPath config = config_folder();
+    if (!config.path.isEmpty()) config.path += QStringLiteral("/rifftap-panel/rifftap-panel.conf");
+    return config;
 }
 
-QtPreferences::QtPreferences(QString path) : file_(std::move(path)) {
+QtPreferences::QtPreferences(QString path) : QtPreferences(UserPath{std::move(path), {}}) {}
+
+QtPreferences::QtPreferences(const UserPath& location) : file_(location.path) {
+    if (location.path.isEmpty()) {
+        writable_ = false;
+        say_once(file_problem,
+                 QCoreApplication::translate("Settings",
+                                             "no folder for the settings (%1): starting with the defaults, and "
+                                             "the settings are not saved")
+                     .arg(location.error));
+        return;
+    }
     SettingsFile::Reading reading = file_.read();
     text_ = std::move(reading.text);
     const QString& problem = reading.problem;

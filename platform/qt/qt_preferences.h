@@ -11,6 +11,7 @@
 
 #include "platform/qt/settings_file.h"
 #include "platform/qt/settings_text.h"
+#include "platform/qt/user_folders.h"
 
 namespace platform::qt {
 
@@ -46,10 +47,9 @@ public:
     // the environment again (for tests, which point XDG_CONFIG_HOME elsewhere).
     static void reset_shared();
 
-    // ${XDG_CONFIG_HOME:-$HOME/.config}/rifftap-panel/rifftap-panel.conf; an
-    // empty or relative XDG_CONFIG_HOME counts as unset, and so does an empty
-    // or relative HOME, for which the password database's home is used.
-    static QString default_path();
+    // <config folder>/rifftap-panel/rifftap-panel.conf, the config folder as
+    // config_folder() finds it; or why there is none.
+    static UserPath default_path();
 
     // From now on a stored value of `key` outside min..max (inclusive) reads
     // as absent, as a value that is no number does; for every store.
@@ -57,6 +57,11 @@ public:
 
     // Reads the file at `path` now.
     explicit QtPreferences(QString path);
+    // The file at `location.path`; where there is none, a store that starts
+    // with the defaults, holds what is set in memory only and never saves
+    // (each synchronise answers false), which it says once, now, with
+    // `location.error`.
+    explicit QtPreferences(const UserPath& location);
 
     std::optional<std::int32_t> int_value(const QString& key) const;
     // Held in memory until the next synchronise.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/qt/qt_class_registry.h"
+#include "platform/qt/stderr_line.h"
 #include "platform/window_services.h"
 #include "shell/app/command_line.h"
 #include "shell/app/panel_classes.h"
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
     // Before anything that can block: a SIGTERM during start-up then closes
     // the window as soon as it exists, instead of killing the panel.
-    TerminationSignals::catch_from_now();
+    if (const QString problem = TerminationSignals::catch_from_now(); !problem.isEmpty()) platform::qt::say(problem);
     LaunchOptions options;
     if (const std::optional<int> status = handle_command_line(argc, argv, options)) return *status;
 

@@ -39,21 +39,24 @@ void set_handler(void (*handler)(int)) {
 
 }  // namespace
 
-bool TerminationSignals::catch_from_now() {
+QString TerminationSignals::catch_from_now() {
     std::signal(SIGPIPE, SIG_IGN);
-    if (g_sockets[0] != -1) return true;
+    if (g_sockets[0] != -1) return {};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_sockets) != 0) {
+        const int error = errno;
         g_sockets[0] = g_sockets[1] = -1;
-        return false;
+        return tr("cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving "
+                  "its settings")
+            .arg(qt_error_string(error));
     }
     set_handler(on_termination_signal);
-    return true;
+    return {};
 }
 
 TerminationSignals::TerminationSignals(std::function<void()> on_signal, QObject* parent)
     : QObject(parent), on_signal_(std::move(on_signal)) {
     if (g_attended != 0) return;  // another instance holds the signals
-    if (!catch_from_now()) return;
+    if (!catch_from_now().isEmpty()) return;
     // A signal caught before now is already in the socket: the notifier
     // fires for it on the loop's first pass.
     notifier_ = std::make_unique<QSocketNotifier>(g_sockets[0], QSocketNotifier::Read);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QString>
 
 #include <functional>
 #include <memory>
@@ -22,10 +23,12 @@ class TerminationSignals : public QObject {
     Q_OBJECT
 
 public:
-    // Catches the signals from now on; false when the socket pair could not
-    // be made, in which case they keep their default actions (SIGPIPE is
-    // ignored either way). Idempotent.
-    static bool catch_from_now();
+    // Catches the signals from now on. Answers empty, or, when the socket
+    // pair could not be made (out of descriptors), a sentence for the user
+    // that says so: the signals then keep their default actions, which end
+    // the panel at once, without the close that saves its settings (SIGPIPE
+    // is ignored either way). Idempotent.
+    static QString catch_from_now();
 
     // Catches the signals too, if catch_from_now() has not. One instance at a
     // time; while it lives it owns the dispositions, and it restores the

@@ -2,9 +2,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
 
 #include "platform/qt/settings_file.h"
+#include "platform/qt/user_folders.h"
 
 namespace {
 
@@ -32,17 +32,23 @@ bool says_hidden(const QString& path) {
     return false;
 }
 
+// The entry's path, or why there is none.
+platform::qt::UserPath entry() {
+    platform::qt::UserPath folder = platform::qt::autostart_folder();
+    if (!folder.path.isEmpty()) folder.path += QLatin1Char('/') + QLatin1String(entry_name);
+    return folder;
+}
+
+// Why there is no entry's path, for `error`.
+QString no_folder(const platform::qt::UserPath& entry) {
+    return QObject::tr("no folder for the autostart entry: %1").arg(entry.error);
+}
+
 }  // namespace
 
 namespace autostart {
 
-QString entry_path() {
-    // Qt's config location is XDG_CONFIG_HOME when set and absolute, else
-    // ~/.config.
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty()) return {};
-    return config + QStringLiteral("/autostart/") + QLatin1String(entry_name);
-}
+QString entry_path() { return entry().path; }
 
 bool enabled() {
     const QString path = entry_path();
@@ -66,9 +72,10 @@ QByteArray entry_text() {
 }
 
 bool enable(QString* error) {
-    const QString path = entry_path();
+    const platform::qt::UserPath found = entry();
+    const QString& path = found.path;
     if (path.isEmpty()) {
-        *error = QObject::tr("no home folder for the autostart entry");
+        *error = no_folder(found);
         return false;
     }
     if (enabled()) return true;
@@ -88,8 +95,13 @@ bool enable(QString* error) {
 }
 
 bool disable(QString* error) {
-    const QString path = entry_path();
-    if (path.isEmpty()) return true;
+    const platform::qt::UserPath found = entry();
+    const QString& path = found.path;
+    // Without the folder no one can tell whether an entry is there.
+    if (path.isEmpty()) {
+        *error = no_folder(found);
+        return false;
+    }
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return true;
     if (info.isDir()) {

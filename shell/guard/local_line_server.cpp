@@ -73,14 +73,20 @@ QString LocalLineServer::listen(const QString& path, bool* in_use) {
         if (in_use != nullptr) *in_use = error == EADDRINUSE;
         return qt_error_string(error);
     }
+    // Private before it listens, so that no one else ever reaches it; one
+    // that cannot be made private is not kept.
     struct stat info = {};
-    if (::listen(fd, listen_backlog) != 0 || ::lstat(native.constData(), &info) != 0) {
-        const int error = errno;
+    QString failure;
+    if (::chmod(native.constData(), 0600) != 0) {
+        failure = QCoreApplication::translate("LocalLine", "cannot make it private: %1").arg(qt_error_string(errno));
+    } else if (::listen(fd, listen_backlog) != 0 || ::lstat(native.constData(), &info) != 0) {
+        failure = qt_error_string(errno);
+    }
+    if (!failure.isEmpty()) {
         ::unlink(native.constData());
         ::close(fd);
-        return qt_error_string(error);
+        return failure;
     }
-    ::chmod(native.constData(), 0600);
     rlimit limit = {};
     descriptor_ceiling_ = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
                               ? static_cast<long>(limit.rlim_cur) - reserved_descriptors

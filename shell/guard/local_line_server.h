@@ -52,8 +52,10 @@ public:
     LocalLineServer& operator=(const LocalLineServer&) = delete;
 
     // Binds and listens at `path` (its folder should be private: the file
-    // gets mode 0600 after the bind). Answers empty, or why it failed;
-    // `in_use` tells that something already stood at the path.
+    // gets mode 0600 after the bind, before it listens). Answers empty, or
+    // why it failed, and then no socket file of its own is left at the path
+    // (one it could not make private is removed); `in_use` tells that
+    // something already stood at the path.
     QString listen(const QString& path, bool* in_use = nullptr);
 
 private:

@@ -5,62 +5,42 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <vector>
+#include <optional>
+
+#include "platform/qt/user_account.h"
+#include "platform/qt/user_folders.h"
 
 namespace {
 
 // The user's name, or their uid when the password database does not know it.
 QString user_name() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    if (size <= 0) size = 16384;
-    std::vector<char> buffer(static_cast<std::size_t>(size));
-    passwd entry = {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
-        return QString::number(::geteuid());
-    }
-    return QFile::decodeName(found->pw_name);
-}
-
-QString absolute_variable(const char* name) {
-    const QString value = qEnvironmentVariable(name);
-    return QDir::isAbsolutePath(value) ? value : QString();
-}
-
-QString cache_folder() {
-    QString base = absolute_variable("XDG_CACHE_HOME");
-    if (base.isEmpty()) {
-        const QString home = absolute_variable("HOME");
-        if (home.isEmpty()) return {};
-        base = home + QStringLiteral("/.cache");
-    }
-    return base;
+    const std::optional<platform::qt::UserAccount> account = platform::qt::user_account();
+    return account ? account->name : QString::number(::geteuid());
 }
 
 // <cache>/rifftap-panel/runtime (its parent made), or, when that is too long
-// for a socket, a name in `temporary` made from the uid and a hash of it;
-// empty without a cache folder.
-QString private_folder(const QString& temporary) {
-    const QString cache = cache_folder();
-    if (cache.isEmpty()) return {};
-    const QString beside = cache + QStringLiteral("/rifftap-panel");
+// for a socket, a name in `temporary` made from the uid and a hash of it; or
+// why there is no cache folder.
+platform::qt::UserPath private_folder(const QString& temporary) {
+    const platform::qt::UserPath cache = platform::qt::cache_folder();
+    if (cache.path.isEmpty()) return cache;
+    const QString beside = cache.path + QStringLiteral("/rifftap-panel");
     QString folder = beside + QStringLiteral("/runtime");
     if (RuntimeFolder::fits_socket(folder)) {
         QDir().mkpath(beside);
-        return folder;
+        return {folder, {}};
     }
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
-    return QStringLiteral("%1/rifftap-panel-%2-%3")
-        .arg(temporary)
-        .arg(::geteuid())
-        .arg(QString::fromLatin1(hash.toHex().left(16)));
+    return {QStringLiteral("%1/rifftap-panel-%2-%3")
+                .arg(temporary)
+                .arg(::geteuid())
+                .arg(QString::fromLatin1(hash.toHex().left(16))),
+            {}};
 }
 
 }  // namespace
@@ -97,11 +77,9 @@ QString RuntimeFolder::refusal(const QString& folder, bool make) {
 RuntimeFolder::Found RuntimeFolder::find() {
     Found found;
     QStringList reasons;
-    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString session = platform::qt::runtime_folder();
     if (!session.isEmpty()) {
-        const QString why = QDir::isAbsolutePath(session)
-                                ? refusal(session, false)
-                                : QCoreApplication::translate("RuntimeFolder", "is not absolute");
+        const QString why = refusal(session, false);
         if (why.isEmpty()) {
             found.path = session;
             return found;
@@ -110,18 +88,18 @@ RuntimeFolder::Found RuntimeFolder::find() {
     }
     const QString temporary = QDir::tempPath();
     const QString qt_fallback = temporary + QStringLiteral("/runtime-") + user_name();
-    QString why = refusal(qt_fallback, true);
+    const QString why = refusal(qt_fallback, true);
     if (why.isEmpty()) {
         found.path = qt_fallback;
     } else {
         reasons << QCoreApplication::translate("RuntimeFolder", "%1 %2").arg(qt_fallback, why);
-        if (const QString own = private_folder(temporary); !own.isEmpty()) {
-            why = refusal(own, true);
-            if (why.isEmpty()) {
-                found.path = own;
-            } else {
-                reasons << QCoreApplication::translate("RuntimeFolder", "%1 %2").arg(own, why);
-            }
+        const platform::qt::UserPath own = private_folder(temporary);
+        if (own.path.isEmpty()) {
+            reasons << own.error;
+        } else if (const QString refused = refusal(own.path, true); refused.isEmpty()) {
+            found.path = own.path;
+        } else {
+            reasons << QCoreApplication::translate("RuntimeFolder", "%1 %2").arg(own.path, refused);
         }
     }
     found.passed_over = reasons.join(QStringLiteral("; "));

@@ -4,37 +4,37 @@
 # installed desktop entry DESKTOP_ENTRY, passes desktop-file-validate and
 # starts the panel hidden; a user's entry that turns the panel off is
 # replaced; `off` removes it; a bad value changes nothing; something that is
-# not a file at the path is left alone and the failure said.
+# not a file at the path is left alone and the failure said. The folder
+# follows HOME where XDG_CONFIG_HOME is relative; a relative HOME is an
+# error that names it, and nothing is written where it would point.
 set -uo pipefail
-panel=${1:?usage: autostart.sh PANEL DESKTOP_ENTRY}
+panel=$(realpath -- "${1:?usage: autostart.sh PANEL DESKTOP_ENTRY}")  # run from the case's folder
 installed=${2:?usage: autostart.sh PANEL DESKTOP_ENTRY}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
+source "$(dirname "$0")/../support/panel_cases.sh"
 
-fail() {
-  echo "FAIL: $case: $*"
-  echo "--- stdout:"; cat "$work/stdout"; echo "--- stderr:"; cat "$work/stderr"
-  failures=$((failures + 1))
-}
-
-# new_case NAME: a fresh config folder; `entry` is where the entry goes.
-new_case() {
-  case=$1
-  export XDG_CONFIG_HOME=$work/config$((passes + failures))
+# autostart_case NAME: a case of its own (new_case), with a home folder and an
+# empty folder to run in; `entry` is where the entry goes.
+autostart_case() {
+  new_case "$1"
+  export HOME=$dir/home
+  mkdir -p "$HOME" "$dir/cwd"
   entry=$XDG_CONFIG_HOME/autostart/$(basename "$installed")
 }
 
-# run ARGS...: the panel without a display; sets `status`.
+# run ARGS...: the panel without a display, in the case's empty folder; sets
+# `status`.
 run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$panel" "$@" >"$work/stdout" 2>"$work/stderr"
+  (cd "$dir/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$panel" "$@") \
+    >"$dir/run.out" 2>"$dir/run.err"
   status=$?
 }
 
+# made_in FOLDER: lists what is in FOLDER, which should be empty.
+made_in() { find "$1" -mindepth 1; }
+
 ours() { grep -qx 'Exec=rifftap-panel --hidden' "$entry" && ! grep -q '^Hidden=true' "$entry"; }
 
-new_case "on"
+autostart_case "on"
 run --autostart on
 if [ "$status" != 0 ]; then
   fail "exit status $status"
@@ -42,7 +42,7 @@ elif ! [ -f "$entry" ] || ! ours; then
   fail "no entry that starts the panel hidden at $entry"
 elif ! validation=$(desktop-file-validate "$entry" 2>&1) || [ -n "$validation" ]; then
   fail "desktop-file-validate: $validation"
-elif ! grep -qF "$entry" "$work/stdout"; then
+elif ! grep -qF "$entry" "$dir/run.out"; then
   fail "stdout does not name the entry"
 else
   before=$(cat "$entry")
@@ -54,7 +54,7 @@ else
   fi
 fi
 
-new_case "on over a user's entry that turns the panel off"
+autostart_case "on over a user's entry that turns the panel off"
 mkdir -p "${entry%/*}"
 printf '[Desktop Entry]\nType=Application\nName=RiffTap Panel\nExec=rifftap-panel\nHidden=true\n' >"$entry"
 run --autostart on
@@ -64,7 +64,7 @@ else
   passes=$((passes + 1))
 fi
 
-new_case "off"
+autostart_case "off"
 run --autostart on
 run --autostart off
 if [ "$status" != 0 ] || [ -e "$entry" ]; then
@@ -74,18 +74,19 @@ else
   [ "$status" = 0 ] && passes=$((passes + 1)) || fail "'off' without an entry: exit status $status"
 fi
 
-new_case "a bad value"
+autostart_case "a bad value"
+rm -r "$XDG_CONFIG_HOME"
 run --autostart maybe
-if [ "$status" != 2 ] || [ -e "$XDG_CONFIG_HOME" ] || ! grep -q "on or off" "$work/stderr"; then
+if [ "$status" != 2 ] || [ -e "$XDG_CONFIG_HOME" ] || ! said run.err "on or off"; then
   fail "exit status $status, expected 2 with nothing written"
 else
   passes=$((passes + 1))
 fi
 
-new_case "a folder at the entry's path"
+autostart_case "a folder at the entry's path"
 mkdir -p "$entry"
 run --autostart on
-if [ "$status" != 1 ] || ! [ -d "$entry" ] || ! grep -q "not a file" "$work/stderr"; then
+if [ "$status" != 1 ] || ! [ -d "$entry" ] || ! said run.err "not a file"; then
   fail "on: exit status $status, expected 1 with the folder kept and the reason said"
 else
   run --autostart off
@@ -95,6 +96,29 @@ else
     passes=$((passes + 1))
   fi
 fi
+
+autostart_case "a relative XDG_CONFIG_HOME is passed over for HOME's"
+XDG_CONFIG_HOME=config run --autostart on
+entry=$HOME/.config/autostart/$(basename "$installed")
+if [ "$status" != 0 ] || ! [ -f "$entry" ] || ! ours || [ -n "$(made_in "$dir/cwd")" ]; then
+  fail "exit status $status, expected 0 with the entry at $entry and nothing in the folder it ran in:" \
+    "$(made_in "$dir/cwd")"
+else
+  passes=$((passes + 1))
+fi
+
+# Wherever HOME is relative to, nothing is written: on and off both fail,
+# naming HOME.
+for value in on off; do
+  autostart_case "$value with a relative HOME"
+  HOME=relative XDG_CONFIG_HOME= run --autostart "$value"
+  if [ "$status" != 1 ] || ! said run.err '^rifftap-panel: .*HOME is "relative"' || [ -s "$dir/run.out" ] ||
+    [ -n "$(made_in "$dir/cwd")" ]; then
+    fail "exit status $status, expected 1 with HOME named and nothing written: $(made_in "$dir/cwd")"
+  else
+    passes=$((passes + 1))
+  fi
+done
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -6,9 +6,7 @@
 set -uo pipefail
 panel=$1
 version=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-failures=0
+source "$(dirname "$0")/../support/panel_cases.sh"
 
 # A display number no X server answers: no socket for it.
 unreachable=99
@@ -17,27 +15,27 @@ while [ -e "/tmp/.X11-unix/X$unreachable" ]; do unreachable=$((unreachable + 1))
 no_display='no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen'
 
 # check NAME STATUS STREAM PATTERN ENV... -- ARGS...
-#   STREAM is stdout or stderr; PATTERN a grep -E pattern its whole text must
-#   match (line by line); "=N" instead asks for exactly N lines.
+#   In a case of its own (new_case), PANEL with ARGS under ENV and `limits`
+#   (prlimit's options, none unless the caller sets them) must exit with
+#   STATUS and print on STREAM (stdout or stderr) a text that PATTERN, a
+#   grep -E pattern, matches (line by line).
 check() {
   local name=$1 status=$2 stream=$3 pattern=$4
   shift 4
   local env_args=()
   while [ "$1" != -- ]; do env_args+=("$1"); shift; done
   shift
+  local runner=(timeout 20)
+  [ -z "${limits:-}" ] || runner+=(prlimit "$limits")
+  new_case "$name"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env_args[@]}" \
-    timeout 20 "$panel" "$@" >"$out/stdout" 2>"$out/stderr"
+    "${runner[@]}" "$panel" "$@" >"$dir/run.out" 2>"$dir/run.err"
   local got=$?
-  local problem=
-  if [ "$got" != "$status" ]; then problem="exit status $got, expected $status"
-  elif ! grep -Eq -- "$pattern" "$out/$stream"; then problem="$stream does not match /$pattern/"
-  fi
-  if [ -n "$problem" ]; then
-    echo "FAIL: $name: $problem"
-    echo "--- stdout:"; cat "$out/stdout"; echo "--- stderr:"; cat "$out/stderr"
-    failures=$((failures + 1))
+  if [ "$got" != "$status" ]; then fail "exit status $got, expected $status"
+  elif ! grep -Eq -- "$pattern" "$dir/run.${stream#std}"; then fail "$stream does not match /$pattern/"
   else
     echo "ok: $name"
+    passes=$((passes + 1))
   fi
 }
 
@@ -57,10 +55,18 @@ check "empty display variables" 1 stderr "^$no_display$" DISPLAY= WAYLAND_DISPLA
 check "an X display nobody answers" 1 stderr "^$no_display$" DISPLAY=:$unreachable --
 
 # Without a display the line is all the panel prints.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" >"$out/stdout" 2>"$out/stderr"
-if [ "$(cat "$out/stderr")" != "$no_display" ] || [ -s "$out/stdout" ]; then
-  echo "FAIL: without a display the panel printed more than its one line:"; cat "$out/stderr"
-  failures=$((failures + 1))
+new_case "no display, one line"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" >"$dir/run.out" 2>"$dir/run.err"
+if [ "$(cat "$dir/run.err")" != "$no_display" ] || [ -s "$dir/run.out" ]; then
+  fail "without a display the panel printed more than its one line"
+else
+  passes=$((passes + 1))
 fi
 
-[ "$failures" = 0 ] && echo PASS || { echo "FAIL: $failures cases"; exit 1; }
+# Out of descriptors before anything else: the signals cannot be caught,
+# which is said, and the panel goes on.
+limits=--nofile=4:4 check "signals that cannot be caught" 0 stderr \
+  '^rifftap-panel: cannot catch SIGINT, SIGTERM and SIGHUP \(.*\): they end the panel at once' -- --version
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]

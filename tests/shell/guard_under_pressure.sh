@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # guard_under_pressure.sh PANEL HOLD_CONNECTIONS: the one-panel guard of the
 # real panel (offscreen, each case in fresh folders) holds when its socket or
-# its folder is attacked; in each case a later launch finds the running panel
-# and ends, instead of running as a second panel beside it:
+# its folder is attacked; in each case where it keeps a socket, a later launch
+# finds the running panel and ends, instead of running as a second panel
+# beside it:
 #   idle crowd        1050 connections that send nothing, under a soft limit
 #                     of 1024 descriptors; the panel still saves on SIGTERM
 #   stalled lines     connections that send nothing, or 6 bytes and no line
@@ -10,7 +11,10 @@
 #   paused panel      SIGSTOP and a full queue: a launch cannot connect, and
 #                     ends without removing the live panel's socket
 #   foreign folder    XDG_RUNTIME_DIR unset and <tmp>/runtime-<user> made by
-#                     another user (needs root, for setpriv)
+#                     another user (needs root, for setpriv); and the same
+#                     with a relative HOME, so that the cache folder is
+#                     missing too: the panel runs without its socket, names
+#                     HOME once and makes nothing where HOME points
 #   long folder       an XDG_RUNTIME_DIR too long for a socket address
 # Waits are for events (a socket file, a line, an exit), each bounded by 10 s.
 set -u
@@ -150,16 +154,25 @@ else
   fi
 fi
 
+# foreign_fallback: XDG_RUNTIME_DIR unset, and Qt's fallback runtime folder
+# (`foreign`) made by the user nobody; false when that cannot be (skipped
+# without root, else failed).
+foreign_fallback() {
+  unset XDG_RUNTIME_DIR
+  foreign=$TMPDIR/runtime-$(id -un)
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: $case: making a folder as another user needs root"
+    skips=$((skips + 1))
+    return 1
+  fi
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- mkdir -m 700 "$foreign" && return 0
+  fail "the user nobody could not make $foreign"
+  return 1
+}
+
 # --- Qt's fallback runtime folder made by another user
 guard_case "foreign folder"
-unset XDG_RUNTIME_DIR
-foreign=$TMPDIR/runtime-$(id -un)
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: $case: making a folder as another user needs root"
-  skips=$((skips + 1))
-elif ! setpriv --reuid=nobody --regid=nogroup --clear-groups -- mkdir -m 700 "$foreign"; then
-  fail "the user nobody could not make $foreign"
-else
+if foreign_fallback; then
   start panel
   first=$pid
   if ! wait_until test -S "$XDG_CACHE_HOME/rifftap-panel/runtime/rifftap-panel.socket"; then
@@ -172,6 +185,28 @@ else
     fail "the panel: $reason"
   elif [ -n "$(ls -A "$foreign")" ]; then
     fail "the panel put something in the other user's folder"
+  else
+    passes=$((passes + 1))
+  fi
+fi
+
+# --- the same, and no cache folder either: HOME is relative
+guard_case "foreign folder and a relative HOME"
+if foreign_fallback; then
+  unset XDG_CACHE_HOME
+  mkdir "$dir/cwd"
+  whole=$(realpath -- "$panel")
+  (cd "$dir/cwd" && HOME=relative exec "$whole") >/dev/null 2>"$dir/panel.err" &
+  first=$!
+  pids+=("$first")
+  if ! wait_until said panel.err "running without it"; then
+    fail "the panel did not say that it runs without its socket"
+  elif [ "$(grep -c 'HOME is "relative"' "$dir/panel.err")" != 1 ]; then
+    fail "the panel did not name HOME once"
+  elif ! stop "$first"; then
+    fail "the panel: $reason"
+  elif [ -n "$(find "$dir/cwd" "$foreign" -mindepth 1)" ]; then
+    fail "the panel made $(find "$dir/cwd" "$foreign" -mindepth 1)"
   else
     passes=$((passes + 1))
   fi

@@ -304,7 +304,7 @@ void HostViewsTest::termination_signals_close_the_window_as_its_close_button_doe
     QFETCH(int, signal);
     QFETCH(bool, before_the_window);
     if (before_the_window) {
-        QVERIFY(TerminationSignals::catch_from_now());
+        QCOMPARE(TerminationSignals::catch_from_now(), QString());
         ::raise(signal);
     }
     auto* view = host_in_window<NativeView>();

@@ -11,39 +11,35 @@
 set -u
 panel=${1:?usage: kill_safe_settings.sh PANEL}
 rounds=${ROUNDS:-60}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-file="$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf"
-socket="$XDG_RUNTIME_DIR/rifftap-panel.socket"
+export QT_QPA_PLATFORM=offscreen
+source "$(dirname "$0")/../support/panel_cases.sh"
+# A start takes as long as it takes on a busy machine; a panel that never
+# listens is the fault. SIGTERM follows the socket closely, before the
+# panel's first moments are over.
+wait_seconds=60 poll_ms=10
 old=$'[General]\nmix=40\nring=5\nx=100\ny=120\n'
 
-value() { sed -n "s/^$1=//p" "$file" | tail -n 1; }
+listens_or_ended() { [ -S "$socket" ] || exited "$pid"; }
 
 # start_panel: the panel in the background (pid); true once it listens on its
-# socket, when it is started and takes SIGTERM as a close, however long that
-# took; false when it ended before. A killed panel's socket is removed first.
+# socket, when it is started and takes SIGTERM as a close; false when it ended
+# before, or did not listen within wait_seconds. A killed panel's socket is
+# removed first, and the panels of earlier rounds, all reaped, are forgotten.
 start_panel() {
   rm -f "$socket"
-  "$panel" >/dev/null 2>"$work/stderr" &
-  pid=$!
-  until [ -S "$socket" ]; do
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.01
-  done
+  pids=()
+  start panel
+  wait_until listens_or_ended && [ -S "$socket" ]
 }
 
-failures=0
+new_case "kill points"
 old_seen=0
 new_seen=0
 for ((round = 0; round < rounds; ++round)); do
-  mkdir -p "$(dirname "$file")"
-  rm -f "$file"*
-  printf '%s' "$old" > "$file"
+  rm -f "$conf"*
+  printf '%s' "$old" > "$conf"
   if ! start_panel; then
-    echo "round $round: the panel ended before it started:"; cat "$work/stderr"
-    failures=$((failures + 1))
+    fail "round $round: the panel ended or did not listen before it was killed"
     continue
   fi
   # Started: close it and kill it somewhere inside the close.
@@ -60,36 +56,32 @@ for ((round = 0; round < rounds; ++round)); do
   elif [ "$mix" = 32 ] && [ "$ring" = 1 ] && [ -n "$x" ] && [ -n "$y" ]; then
     new_seen=$((new_seen + 1))
   else
-    echo "round $round (kill after ${delay}s): torn or mixed settings file:"
-    cat "$file" 2>/dev/null || echo "(no file)"
-    failures=$((failures + 1))
+    fail "round $round (kill after ${delay}s): torn or mixed settings file:" \
+      "$(cat "$conf" 2>/dev/null || echo "(no file)")"
   fi
 done
 echo "kill points: $rounds rounds; old values kept $old_seen, new values written $new_seen"
+[ "$failures" -ne 0 ] || passes=$((passes + 1))
 
 # A settings folder the panel cannot write: it still starts and closes.
 # Permission bits do not stop root, so the configuration home is a plain
 # file, under which no folder can be made by anyone.
+new_case "an unwritable settings folder"
 rm -rf "$XDG_CONFIG_HOME"
 : > "$XDG_CONFIG_HOME"
 if ! start_panel; then
-  echo "panel did not keep running with an unwritable settings folder:"; cat "$work/stderr"
-  failures=$((failures + 1))
+  fail "the panel did not keep running"
 else
   kill -TERM "$pid"
   # A minute, however busy the machine: a panel that never closes is the fault.
-  for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "panel did not close on SIGTERM with an unwritable settings folder"
-    kill -KILL "$pid"; failures=$((failures + 1))
+  if ! wait_until exited "$pid"; then
+    fail "the panel did not close on SIGTERM"
+  elif wait "$pid"; then
+    passes=$((passes + 1))
   else
-    wait "$pid"; status=$?
-    [ "$status" -eq 0 ] || { echo "panel exited $status with an unwritable settings folder"; failures=$((failures + 1)); }
+    fail "the panel exited $?"
   fi
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed, 0 passed"
-  exit 1
-fi
-echo "1 passed, 0 failed"
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -11,7 +11,8 @@
 #   start NAME [OPTION...]   $panel in the background, its stderr in
 #            NAME.err; sets pid and adds it to pids
 #   wait_until COMMAND...   true once COMMAND succeeds, false after
-#            wait_seconds (10 unless the test sets it), polled every 50 ms
+#            wait_seconds (10 unless the test sets it), polled every poll_ms
+#            (50 unless the test sets it; 1 to 999)
 #   exited PID, said LOG TEXT, value KEY   an ended process, a text in a log
 #            of the case, a key's last value in the settings file
 #   x_session   an X session of the test's own (Xvfb and openbox, their logs
@@ -59,9 +60,16 @@ start() {
 }
 
 wait_until() {
-  local _
-  for _ in $(seq $((${wait_seconds:-10} * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
+  local poll=${poll_ms:-50} pause
+  local tries=$((${wait_seconds:-10} * 1000 / poll))
+  pause=0.$(printf %03d "$poll")
+  # A counter rather than a loop over a list: each check follows its pause
+  # at once, however long the wait may be.
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep "$pause"
+  done
 }
 
 exited() { ! kill -0 "$1" 2>/dev/null; }

@@ -16,12 +16,7 @@ expect_resync 12 1 >expected
 
 start_emulator device
 start_panel
-if ! wait_for_resync device 12 1 $patience_ms; then
-  check_received device expected "no full resynchronisation after the window opened"
-  fail "no full resynchronisation after the window opened"
-fi
-sleep 1.2
-check_received device expected "the resynchronisation at start"
+receive_one_resync device 12 1 "after the window opened"
 
 for replug in 1 2; do
   old_address=$emulator_address
@@ -29,16 +24,10 @@ for replug in 1 2; do
   [ "$emulator_address" = "$old_address" ] ||
     fail "the emulator came back at $emulator_address, not at $old_address: the reused address is not exercised"
   name="replug $replug"
-  if ! wait_for_resync device 12 1 $patience_ms; then
-    check_received device expected "$name: no full resynchronisation"
-    fail "$name: no full resynchronisation"
-  fi
-  sleep 1.2
-  check_received device expected "$name: the resynchronisation after it"
+  receive_one_resync device 12 1 "$name"
   check_received device expected "$name: the plug before it" 1
   check_state device 12 1
   echo "$name at $emulator_address, in one step: full resynchronisation $resync_ms ms after its port came back"
 done
-stop_panel TERM
-[ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGTERM"; }
+stop_panel_cleanly TERM
 stop_emulator

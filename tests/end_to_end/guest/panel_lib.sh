@@ -113,6 +113,13 @@ replug_emulator() {
   device_ready=$(now_ms)
 }
 
+# stop_panel_cleanly SIGNAL: stop_panel, and fails (with the panel's log)
+# unless the panel exited 0.
+stop_panel_cleanly() {
+  stop_panel "$1"
+  [ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIG$1"; }
+}
+
 # stop_emulator: SIGTERM, and waits for its exit so that its output is complete.
 stop_emulator() {
   [ -n "$emulator_pid" ] || return 0
@@ -168,6 +175,20 @@ wait_for_resync() {
     sleep 0.02
   done
   resync_ms=$(($(now_ms) - device_ready))
+}
+
+# receive_one_resync NAME MIX RING WHAT: the last plug of the device NAME
+# receives a full resynchronisation to MIX and RING within patience_ms of its
+# port appearing (sets resync_ms), and nothing more in the two polls after
+# it: exactly the lines of the file `expected` (expect_resync MIX RING
+# >expected). Fails with WHAT otherwise.
+receive_one_resync() {
+  if ! wait_for_resync "$1" "$2" "$3" $patience_ms; then
+    check_received "$1" expected "$4: no full resynchronisation"
+    fail "$4: no full resynchronisation"
+  fi
+  sleep 1.2
+  check_received "$1" expected "$4: not one full resynchronisation and nothing more"
 }
 
 # check_state NAME MIX RING [BACK]: the emulator's last state line in its

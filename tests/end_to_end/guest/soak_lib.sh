@@ -103,6 +103,5 @@ run_soak() {
   elif [ $growth -gt 1024 ]; then
     fail "the panel's resident memory grew by $growth kB from cycle 10 to cycle $cycles"
   fi
-  stop_panel TERM
-  [ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGTERM"; }
+  stop_panel_cleanly TERM
 }

@@ -57,8 +57,7 @@ after_replug=$(resyncs replug)
 echo "port storm: $((before_replug + after_replug)) resynchronisations in $seconds s with 1 real replug" \
   "($before_replug before it, $after_replug after it; $(tail -n 1 storm.err))"
 
-stop_panel TERM
-[ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGTERM"; }
+stop_panel_cleanly TERM
 [ "$outsider" = 0 ] || fail "the outsider's flood resynchronised a device that stayed plugged in $outsider times"
 [ "$before_replug" = 0 ] || fail "the port storm resynchronised a device that stayed plugged in $before_replug times"
 check_received replug expected "the replug during the port storm"

@@ -14,16 +14,10 @@ sleep 1.2
 panel_alive || { cat panel.log; fail "the panel exited without the device"; }
 
 gadget_plug late
-if ! wait_for_resync late 5 0 $patience_ms; then
-  check_received late expected "no full resynchronisation after the device appeared"
-  fail "no full resynchronisation after the device appeared"
-fi
-sleep 1.2
-check_received late expected "the resynchronisation when the device appeared"
+receive_one_resync late 5 0 "after the device appeared"
 echo "device plugged in after the window opened: level 5 ring off $resync_ms ms after its port appeared"
 
-stop_panel INT
-[ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGINT"; }
+stop_panel_cleanly INT
 [ "$(setting mix)" = 5 ] && [ "$(setting ring)" = 0 ] && is_integer "$(setting x)" && is_integer "$(setting y)" ||
   { cat "$conf"; fail "SIGINT did not save mix=5 ring=0 and the position"; }
 echo "SIGINT: exit 0, saved mix=5 ring=0 x=$(setting x) y=$(setting y)"

@@ -12,16 +12,11 @@ work=/tmp/usb_resync
 write_settings 12 1
 expect_resync 12 1 >expected
 
-# The device is there when the window opens.
+# The device is there when the window opens; as it stays, it is not
+# synchronised again.
 gadget_plug at_start
 start_panel
-if ! wait_for_resync at_start 12 1 $patience_ms; then
-  check_received at_start expected "no full resynchronisation after the window opened"
-  fail "no full resynchronisation after the window opened"
-fi
-# Two more polls: a device that stays is not synchronised again.
-sleep 1.2
-check_received at_start expected "the resynchronisation at start"
+receive_one_resync at_start 12 1 "after the window opened"
 gadget_unplug || fail "at_start: the unplug did not finish"
 reader_times at_start
 echo "window opened with the device: level 12 ring on from the saved values (first message $first_ms ms, last $last_ms ms after the bind)"
@@ -31,12 +26,7 @@ echo "window opened with the device: level 12 ring on from the saved values (fir
 replug() {
   sleep "$2"
   gadget_plug "$1"
-  if ! wait_for_resync "$1" 12 1 $patience_ms; then
-    check_received "$1" expected "$1: no full resynchronisation"
-    fail "$1: no full resynchronisation"
-  fi
-  sleep 1.2
-  check_received "$1" expected "$1: the resynchronisation after the replug"
+  receive_one_resync "$1" 12 1 "$1"
   gadget_unplug || fail "$1: the unplug did not finish"
   reader_times "$1"
   echo "replugged after $2 s: full resynchronisation $resync_ms ms after the port appeared" \
@@ -49,8 +39,7 @@ replug quick 0.2
 # are saved, and nothing is sent.
 gadget_plug at_exit
 wait_for_resync at_exit 12 1 $patience_ms || fail "at_exit: no full resynchronisation"
-stop_panel TERM
-[ "$panel_status" = 0 ] || { cat panel.log; fail "the panel exited $panel_status after SIGTERM"; }
+stop_panel_cleanly TERM
 [ "$(setting mix)" = 12 ] && [ "$(setting ring)" = 1 ] || { cat "$conf"; fail "SIGTERM did not keep mix=12 ring=1"; }
 is_integer "$(setting x)" && is_integer "$(setting y)" || { cat "$conf"; fail "SIGTERM did not save the window position"; }
 gadget_unplug || fail "at_exit: the unplug did not finish"

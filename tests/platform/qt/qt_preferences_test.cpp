@@ -9,7 +9,6 @@
 #include <QtTest/QtTest>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -109,17 +108,11 @@ bool write_file(const QString& path, const QByteArray& contents) {
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
-QString password_home() {
-    const passwd* entry = ::getpwuid(::getuid());
-    return entry == nullptr ? QString() : QFile::decodeName(entry->pw_dir);
-}
-
 const QByteArray good = QByteArrayLiteral("[General]\nmix=12\nring=0\nx=3\ny=4\n");
 
 }  // namespace
 
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)
-Q_DECLARE_METATYPE(std::optional<QByteArray>)
 Q_DECLARE_METATYPE(FileState)
 Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(Outcome)
@@ -132,8 +125,7 @@ private slots:
     void cleanup();
     void settings_text_reads_what_qsettings_reads_data();
     void settings_text_reads_what_qsettings_reads();
-    void path_follows_the_environment_data();
-    void path_follows_the_environment();
+    void without_a_config_folder_the_defaults_are_used_and_nothing_is_saved();
     void values_last_across_a_fresh_store();
     void unusable_files_read_as_absent_and_are_replaced_data();
     void unusable_files_read_as_absent_and_are_replaced();
@@ -215,35 +207,30 @@ void PreferencesTest::settings_text_reads_what_qsettings_reads() {
     for (const QString& key : original.allKeys()) QCOMPARE(rewrite.value(key), original.value(key));
 }
 
-void PreferencesTest::path_follows_the_environment_data() {
-    QTest::addColumn<QByteArray>("config_home");
-    QTest::addColumn<std::optional<QByteArray>>("home");  // none: HOME unset
-    QTest::addColumn<QString>("folder");
-    const QByteArray home = QByteArrayLiteral("/home/someone");
-    const QString from_database = password_home() + QStringLiteral("/.config");
-    QTest::newRow("absolute") << QByteArray("/srv/conf") << std::optional(home) << QStringLiteral("/srv/conf");
-    QTest::newRow("empty") << QByteArray() << std::optional(home) << QStringLiteral("/home/someone/.config");
-    QTest::newRow("relative") << QByteArray("conf") << std::optional(home) << QStringLiteral("/home/someone/.config");
-    QTest::newRow("HOME unset") << QByteArray() << std::optional<QByteArray>() << from_database;
-    QTest::newRow("HOME empty") << QByteArray() << std::optional(QByteArray()) << from_database;
-    QTest::newRow("HOME relative") << QByteArray() << std::optional(QByteArray("someone")) << from_database;
-}
-
-void PreferencesTest::path_follows_the_environment() {
-    QFETCH(QByteArray, config_home);
-    QFETCH(std::optional<QByteArray>, home);
-    QFETCH(QString, folder);
-    QVERIFY(!password_home().isEmpty());
+void PreferencesTest::without_a_config_folder_the_defaults_are_used_and_nothing_is_saved() {
     const QByteArray real_home = qgetenv("HOME");
-    qputenv("XDG_CONFIG_HOME", config_home);
-    if (home.has_value()) {
-        qputenv("HOME", *home);
-    } else {
-        qunsetenv("HOME");
-    }
-    const QString path = QtPreferences::default_path();
+    const QString real_folder = QDir::currentPath();
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", "relative");
+    QtPreferences::reset_shared();
+    // Where a relative HOME would have put the file.
+    QVERIFY(QDir::setCurrent(config_->path()));
+    StderrCapture stderr_capture;
+    QCOMPARE(read("mix"), std::nullopt);
+    preferences_set_int("mix", 12, app);
+    QCOMPARE(read("mix"), std::optional<std::int32_t>(12));  // held in memory
+    const bool saved = preferences_synchronize(app);
+    const bool saved_again = preferences_synchronize(app);
+    const QString told = stderr_capture.text();
+    const QStringList made = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    QDir::setCurrent(real_folder);
     qputenv("HOME", real_home);
-    QCOMPARE(path, folder + QStringLiteral("/rifftap-panel/rifftap-panel.conf"));
+    QVERIFY(!saved);
+    QVERIFY(!saved_again);
+    QCOMPARE(made, QStringList());
+    QCOMPARE(told.count(QLatin1String("rifftap-panel: ")), 1);
+    QVERIFY2(told.contains(QLatin1String("HOME is \"relative\"")) && told.contains(QLatin1String("not saved")),
+             qPrintable(told));
 }
 
 void PreferencesTest::values_last_across_a_fresh_store() {

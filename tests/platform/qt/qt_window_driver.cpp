@@ -151,7 +151,7 @@ public:
     void stored_by_earlier_run(const char* key, std::string_view text) override {
         platform::qt::QtPreferences::reset_shared();
         {
-            QSettings file(platform::qt::QtPreferences::default_path(), QSettings::IniFormat);
+            QSettings file(platform::qt::QtPreferences::default_path().path, QSettings::IniFormat);
             file.setValue(QLatin1String(key), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
             file.sync();
         }
