@@ -246,7 +246,7 @@ void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() 
 // no panel runs: the status reads them as the window would (32, the default
 // ring), and a change gives the device the full resynchronisation from 32.
 void PanelControlTest::with_no_panel_the_stored_values_are_read_as_the_window_reads_them() {
-    const QString path = QtPreferences::default_path();
+    const QString path = QtPreferences::default_path().path;
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
