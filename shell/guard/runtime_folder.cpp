@@ -27,7 +27,7 @@ QString user_name() {
 // for a socket, a name in `temporary` made from the uid and a hash of it; or
 // why there is no cache folder.
 platform::qt::UserPath private_folder(const QString& temporary) {
-    const platform::qt::UserPath cache = platform::qt::cache_folder();
+    platform::qt::UserPath cache = platform::qt::cache_folder();
     if (cache.path.isEmpty()) return cache;
     const QString beside = cache.path + QStringLiteral("/rifftap-panel");
     QString folder = beside + QStringLiteral("/runtime");

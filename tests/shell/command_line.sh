@@ -14,11 +14,15 @@ while [ -e "/tmp/.X11-unix/X$unreachable" ]; do unreachable=$((unreachable + 1))
 
 no_display='no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen'
 
+# Runs its arguments with no descriptor open but 0, 1 and 2, whatever the
+# test's runner left open, so that a limit on descriptors counts from 3.
+standard_streams_only='for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done; exec "$@"'
+
 # check NAME STATUS STREAM PATTERN ENV... -- ARGS...
 #   In a case of its own (new_case), PANEL with ARGS under ENV and `limits`
-#   (prlimit's options, none unless the caller sets them) must exit with
-#   STATUS and print on STREAM (stdout or stderr) a text that PATTERN, a
-#   grep -E pattern, matches (line by line).
+#   (prlimit's options, none unless the caller sets them; descriptors then
+#   from 3) must exit with STATUS and print on STREAM (stdout or stderr) a
+#   text that PATTERN, a grep -E pattern, matches (line by line).
 check() {
   local name=$1 status=$2 stream=$3 pattern=$4
   shift 4
@@ -26,7 +30,7 @@ check() {
   while [ "$1" != -- ]; do env_args+=("$1"); shift; done
   shift
   local runner=(timeout 20)
-  [ -z "${limits:-}" ] || runner+=(prlimit "$limits")
+  [ -z "${limits:-}" ] || runner+=(bash -c "$standard_streams_only" bash prlimit "$limits")
   new_case "$name"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env_args[@]}" \
     "${runner[@]}" "$panel" "$@" >"$dir/run.out" 2>"$dir/run.err"
@@ -63,8 +67,8 @@ else
   passes=$((passes + 1))
 fi
 
-# Out of descriptors before anything else: the signals cannot be caught,
-# which is said, and the panel goes on.
+# Out of descriptors before anything else (one left, for the loader): the
+# signals cannot be caught, which is said, and the panel goes on.
 limits=--nofile=4:4 check "signals that cannot be caught" 0 stderr \
   '^rifftap-panel: cannot catch SIGINT, SIGTERM and SIGHUP \(.*\): they end the panel at once' -- --version
 

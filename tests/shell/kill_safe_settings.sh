@@ -56,8 +56,8 @@ for ((round = 0; round < rounds; ++round)); do
   elif [ "$mix" = 32 ] && [ "$ring" = 1 ] && [ -n "$x" ] && [ -n "$y" ]; then
     new_seen=$((new_seen + 1))
   else
-    fail "round $round (kill after ${delay}s): torn or mixed settings file:" \
-      "$(cat "$conf" 2>/dev/null || echo "(no file)")"
+    torn=$(cat "$conf" 2>/dev/null) || torn="(no file)"
+    fail "round $round (kill after ${delay}s): torn or mixed settings file: $torn"
   fi
 done
 echo "kill points: $rounds rounds; old values kept $old_seen, new values written $new_seen"
