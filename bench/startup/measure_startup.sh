@@ -9,6 +9,9 @@
 #   IDLE_SECONDS   length of the idle window (default 10)
 #   XVFB=0         only the offscreen platform, no run under Xvfb
 #   OFFSCREEN=0    only the run under Xvfb
+#   STARTUP_BASELINE=PROGRAM  measures the panel against PROGRAM instead of
+#                  the bare program: another build of the panel (say, of an
+#                  older commit, for a before and after in one run)
 #
 # How each figure is taken, identically for every program:
 #   start-up    startup_launch writes CLOCK_MONOTONIC just before it execs the
@@ -67,9 +70,12 @@ done
 clock_ticks=$(getconf CLK_TCK)
 
 programs=(panel bare)
+# The second column: the bare program, or the other build of the panel.
+baseline_label=bare
+[ -z "${STARTUP_BASELINE:-}" ] || baseline_label=before
 declare -A command_of=(
   [panel]="$panel"
-  [bare]="$tools/bare_panel --no-designer-plugins $ui"
+  [bare]="${STARTUP_BASELINE:-$tools/bare_panel --no-designer-plugins $ui}"
 )
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rifftap-startup.XXXXXX")
@@ -252,7 +258,7 @@ table() {
   local env=$1 title=$2
   printf '\n%s: %d runs of %d starts, idle window %d s; Designer plugins mapped by each program: %s\n' \
     "$title" "$runs" "$tries" "$idle_seconds" "$(sort -u "$work/$env.designer_plugins" | tr '\n' ' ')"
-  printf '%-34s %11s %11s %7s %-11s %-10s %-4s\n' metric "panel" "bare" ratio "min-max" goal met?
+  printf '%-34s %11s %11s %7s %-11s %-10s %-4s\n' metric "panel" "$baseline_label" ratio "min-max" goal met?
   row "start-up to first loop iteration" " ms" startup "$env" ratio 1.05
   row "  a run's first start (info)" " ms" first_start "$env" none
   row "start-up to first idle (info)" " ms" idle "$env" none
