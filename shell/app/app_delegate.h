@@ -72,6 +72,8 @@ private:
     LaunchOptions options_;
     std::function<bool()> tray_available_;
     QPointer<QWidget> window_;
+    // Destroyed last: on a hand-over the socket goes after the bus name, so
+    // the launch that takes over finds both free.
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TerminationSignals> signals_;
     std::unique_ptr<PanelTray> tray_;

@@ -43,6 +43,16 @@ ended_with() {
   [ $? = "$2" ]
 }
 settings() { printf '[General]\nmix=%s\nring=%s\nx=1500\ny=700\n' "$1" "$2" >"$conf"; }
+# finish PID...: the case's panels gone, also after a failure, so that the
+# next case has the bus name and the socket to itself.
+finish() {
+  local pid
+  for pid in "$@"; do
+    kill -TERM "$pid" 2>/dev/null
+    wait_until exited "$pid" || kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+}
 
 # --- runs, reached by the command line and the bus, ended by --quit
 new_case runs
@@ -51,7 +61,7 @@ start hidden --hidden
 hidden=$pid
 if ! wait_until test -S "$socket" || ! wait_until owns_bus "$hidden"; then
   fail "no socket or no bus name"
-elif ! answers 12 true; then
+elif ! wait_until answers 12 true; then
   fail "--status --json: $("$panel" --status --json 2>&1)"
 elif [ "$("$panel" --mix 5 --ring off --status 2>&1)" != "No MIDI sequencer: load the snd-seq module; mix 5; ring off" ]; then
   fail "--mix 5 --ring off --status did not answer mix 5 ring off"
@@ -66,14 +76,15 @@ elif [ "$(value mix) $(value ring) $(value x) $(value y)" != "5 0 1500 700" ]; t
 else
   passes=$((passes + 1))
 fi
+finish "$hidden"
 
 # --- plain: one line says there is no window; a second launch does not take over
 new_case plain
 settings 3 1
 start plain
 plain=$pid
-if ! wait_until test -S "$socket"; then
-  fail "no socket"
+if ! wait_until test -S "$socket" || ! wait_until answers 3 true; then
+  fail "no socket, or no answer on it"
 elif [ "$(grep -c "no display: running without a window" "$dir/plain.err")" != 1 ]; then
   fail "the panel did not say once that it runs without a window"
 elif ! "$panel" --hidden >/dev/null 2>"$dir/second.err" || ! said second.err "already running"; then
@@ -85,14 +96,15 @@ elif ! "$panel" --quit >/dev/null 2>&1 || ! ended_with "$plain" 0; then
 else
   passes=$((passes + 1))
 fi
+finish "$plain"
 
 # --- hand-over to a launch with a display
 new_case hand-over
 settings 12 1
 start displayless --hidden
 displayless=$pid
-if ! wait_until test -S "$socket" || ! wait_until owns_bus "$displayless"; then
-  fail "the panel with no display made no socket or took no bus name"
+if ! wait_until test -S "$socket" || ! wait_until owns_bus "$displayless" || ! wait_until answers 12 true; then
+  fail "the panel with no display made no socket, took no bus name or did not answer"
 else
   # A change it holds when the windowed launch comes: the new panel starts from it.
   "$panel" --mix 21 --ring off >/dev/null 2>&1
@@ -102,7 +114,7 @@ else
     fail "the panel with no display did not end with exit status 0"
   elif ! wait_until owns_bus "$windowed"; then
     fail "the windowed panel did not take the bus name (owner: $(bus_owner))"
-  elif ! answers 21 false; then
+  elif ! wait_until answers 21 false; then
     fail "the windowed panel answers $("$panel" --status --json 2>&1), not the values handed over"
   elif exited "$windowed" || ! said windowed.err "took over"; then
     fail "the windowed panel did not take over"
@@ -123,6 +135,7 @@ else
     fi
   fi
 fi
+finish "$displayless" "${windowed:-}"
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]
