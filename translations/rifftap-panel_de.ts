@@ -295,10 +295,6 @@
 </translation>
     </message>
     <message>
-        <source>Starts with the window hidden, in the system tray only.</source>
-        <translation>Startet mit ausgeblendetem Fenster, nur in der Systemablage.</translation>
-    </message>
-    <message>
         <source>Starts the panel at login with its window hidden (on), or no longer (off), and exits.</source>
         <translation>Startet das Programm bei der Anmeldung mit ausgeblendetem Fenster (on) oder nicht mehr (off) und endet.</translation>
     </message>
@@ -365,6 +361,18 @@
     <message>
         <source>no folder for the autostart entry: %1</source>
         <translation>kein Ordner für den Autostart-Eintrag: %1</translation>
+    </message>
+    <message>
+        <source>no display: running without a window; a launch on a desktop takes over, and rifftap-panel --quit ends it</source>
+        <translation>keine Anzeige: läuft ohne Fenster; ein Start auf einer Arbeitsfläche übernimmt, und rifftap-panel --quit beendet es</translation>
+    </message>
+    <message>
+        <source>a launch with a display takes over: ending</source>
+        <translation>ein Start mit Anzeige übernimmt: wird beendet</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
+        <translation>Startet mit ausgeblendetem Fenster, nur in der Systemablage; ohne Anzeige ganz ohne Fenster.</translation>
     </message>
 </context>
 <context>
@@ -526,6 +534,18 @@
     <message>
         <source>cannot listen on %1 (%2); running without it</source>
         <translation>auf %1 lässt sich nicht lauschen (%2); es läuft ohne ihn</translation>
+    </message>
+    <message>
+        <source>the panel running without a display did not hand over; it keeps running</source>
+        <translation>das ohne Anzeige laufende Programm hat nicht übergeben; es läuft weiter</translation>
+    </message>
+    <message>
+        <source>took over from the panel that ran without a display, with the values it saved</source>
+        <translation>vom ohne Anzeige laufenden Programm übernommen, mit den Werten, die es gespeichert hat</translation>
+    </message>
+    <message>
+        <source>already running; rifftap-panel --status tells its state</source>
+        <translation>läuft schon; rifftap-panel --status nennt seinen Zustand</translation>
     </message>
 </context>
 <context>

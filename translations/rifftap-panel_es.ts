@@ -295,10 +295,6 @@
 </translation>
     </message>
     <message>
-        <source>Starts with the window hidden, in the system tray only.</source>
-        <translation>Se inicia con la ventana oculta, solo en la bandeja del sistema.</translation>
-    </message>
-    <message>
         <source>Starts the panel at login with its window hidden (on), or no longer (off), and exits.</source>
         <translation>Inicia el panel al iniciar sesión con la ventana oculta (on), o ya no (off), y sale.</translation>
     </message>
@@ -365,6 +361,18 @@
     <message>
         <source>no folder for the autostart entry: %1</source>
         <translation>no hay carpeta para la entrada de inicio automático: %1</translation>
+    </message>
+    <message>
+        <source>no display: running without a window; a launch on a desktop takes over, and rifftap-panel --quit ends it</source>
+        <translation>sin pantalla: funciona sin ventana; un inicio en un escritorio toma el relevo, y rifftap-panel --quit lo termina</translation>
+    </message>
+    <message>
+        <source>a launch with a display takes over: ending</source>
+        <translation>un inicio con pantalla toma el relevo: terminando</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
+        <translation>Se inicia con la ventana oculta, solo en la bandeja del sistema; sin pantalla, sin ventana.</translation>
     </message>
 </context>
 <context>
@@ -526,6 +534,18 @@
     <message>
         <source>cannot listen on %1 (%2); running without it</source>
         <translation>no se puede escuchar en %1 (%2); se sigue sin él</translation>
+    </message>
+    <message>
+        <source>the panel running without a display did not hand over; it keeps running</source>
+        <translation>el panel que funciona sin pantalla no ha cedido el relevo; sigue en marcha</translation>
+    </message>
+    <message>
+        <source>took over from the panel that ran without a display, with the values it saved</source>
+        <translation>relevo tomado del panel que funcionaba sin pantalla, con los valores que guardó</translation>
+    </message>
+    <message>
+        <source>already running; rifftap-panel --status tells its state</source>
+        <translation>ya está en marcha; rifftap-panel --status indica su estado</translation>
     </message>
 </context>
 <context>

@@ -295,10 +295,6 @@
 </translation>
     </message>
     <message>
-        <source>Starts with the window hidden, in the system tray only.</source>
-        <translation>Démarre avec la fenêtre masquée, dans la zone de notification seulement.</translation>
-    </message>
-    <message>
         <source>Starts the panel at login with its window hidden (on), or no longer (off), and exits.</source>
         <translation>Démarre le panneau à la connexion, fenêtre masquée (on), ou plus du tout (off), puis quitte.</translation>
     </message>
@@ -365,6 +361,18 @@
     <message>
         <source>no folder for the autostart entry: %1</source>
         <translation>aucun dossier pour l&apos;entrée de démarrage automatique : %1</translation>
+    </message>
+    <message>
+        <source>no display: running without a window; a launch on a desktop takes over, and rifftap-panel --quit ends it</source>
+        <translation>pas d&apos;affichage : fonctionne sans fenêtre ; un lancement sur un bureau prend le relais, et rifftap-panel --quit l&apos;arrête</translation>
+    </message>
+    <message>
+        <source>a launch with a display takes over: ending</source>
+        <translation>un lancement avec affichage prend le relais : arrêt</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
+        <translation>Démarre avec la fenêtre masquée, dans la zone de notification seulement ; sans affichage, sans fenêtre.</translation>
     </message>
 </context>
 <context>
@@ -526,6 +534,18 @@
     <message>
         <source>cannot listen on %1 (%2); running without it</source>
         <translation>impossible d&apos;écouter sur %1 (%2) ; fonctionnement sans elle</translation>
+    </message>
+    <message>
+        <source>the panel running without a display did not hand over; it keeps running</source>
+        <translation>le panneau qui fonctionne sans affichage n&apos;a pas passé le relais ; il continue</translation>
+    </message>
+    <message>
+        <source>took over from the panel that ran without a display, with the values it saved</source>
+        <translation>relais pris du panneau qui fonctionnait sans affichage, avec les valeurs qu&apos;il a enregistrées</translation>
+    </message>
+    <message>
+        <source>already running; rifftap-panel --status tells its state</source>
+        <translation>déjà lancé ; rifftap-panel --status indique son état</translation>
     </message>
 </context>
 <context>

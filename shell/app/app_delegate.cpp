@@ -54,14 +54,27 @@ QString AppDelegate::help_text() {
 bool AppDelegate::should_finish_launching() {
     install_translations();
     instance_ = std::make_unique<SingleInstance>(
-        [this](const QByteArray& token) { show_window(token); },
+        [this](const QByteArray& token) {
+            if (options_.displayless) return hand_over();
+            show_window(token);
+            return SingleInstance::Raise::raised;
+        },
         // Before the window exists, a request is not answered.
         [this](const QByteArray& line) { return control_ == nullptr ? QByteArray() : control_->answer(line); },
-        options_.activation_token);
+        options_.activation_token,
+        options_.displayless ? SingleInstance::Launch::displayless : SingleInstance::Launch::windowed);
     return instance_->role() != SingleInstance::Role::second;
 }
 
 bool AppDelegate::should_show_window_at_launch() {
+    if (options_.displayless) {
+        if (!options_.hidden) {
+            platform::qt::say(
+                QObject::tr("no display: running without a window; a launch on a desktop takes over, "
+                            "and rifftap-panel --quit ends it"));
+        }
+        return false;
+    }
     if (!options_.hidden) return true;
     if (tray_available_()) return false;
     platform::qt::say(QObject::tr("no system tray to wait in: showing the window"));
@@ -71,6 +84,10 @@ bool AppDelegate::should_show_window_at_launch() {
 void AppDelegate::did_finish_launching(QWidget* window) {
     window_ = window;
     finish_panel_window(window);
+    // A window never shown has no place of its own: wholly left of x = 0 the
+    // dialog saves no position (WidgetDialog::save), so the settings keep the
+    // one of the user's last window on a desktop.
+    if (options_.displayless) window->move(-window->frameGeometry().width(), window->y());
     on_action(window, "actionQuit", [this] { quit(); });
     on_action(window, "actionHide", [window] { window->showMinimized(); });
     on_action(window, "actionAbout", [window] {
@@ -115,6 +132,16 @@ void AppDelegate::show_window(const QByteArray& token) {
     window_->raise();
     window_->activateWindow();
     if (under_x11) activation_token::hand_over(token, window_);
+}
+
+// Saves and ends as Quit does, once the answer is sent: the launch that
+// asked takes over once this panel's socket is gone, which is the last thing
+// to go (after the window has closed and saved, and the bus name).
+SingleInstance::Raise AppDelegate::hand_over() {
+    platform::qt::say(QObject::tr("a launch with a display takes over: ending"));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this] { quit(); }, Qt::QueuedConnection);
+    return SingleInstance::Raise::handing_over;
 }
 
 void AppDelegate::hide_window() {

@@ -34,7 +34,9 @@
 // shows this window, hidden or not, with the launcher's activation token so
 // that a window manager or compositor that prevents focus stealing lets it
 // come to the front, and ends before it loads anything (SingleInstance). With LaunchOptions::hidden the window starts
-// hidden, where a tray shows the icon; otherwise it is shown, and stderr says why. Scripts reach the running panel
+// hidden, where a tray shows the icon; otherwise it is shown, and stderr says why. With LaunchOptions::displayless the
+// window is never shown and there is no tray icon: the panel keeps the device in step as ever, and a launch with a
+// display takes over from it. Scripts reach the running panel
 // through the one-panel socket and the session bus (PanelControl, DBusInterface).
 class AppDelegate final : public platform::qt::ApplicationDelegate {
 public:
@@ -63,10 +65,15 @@ private:
     void show_window(const QByteArray& token = {});
     void hide_window();
     void quit();
+    // A launch with a display asked this panel, which has none, to come to
+    // the front: it ends for that launch to take over (SingleInstance).
+    SingleInstance::Raise hand_over();
 
     LaunchOptions options_;
     std::function<bool()> tray_available_;
     QPointer<QWidget> window_;
+    // Destroyed last: on a hand-over the socket goes after the bus name, so
+    // the launch that takes over finds both free.
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TerminationSignals> signals_;
     std::unique_ptr<PanelTray> tray_;

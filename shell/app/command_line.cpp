@@ -20,7 +20,9 @@
 namespace {
 
 constexpr const char* program = "rifftap-panel";
-constexpr const char* no_display_line = "no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n";
+constexpr const char* no_display_line =
+    "no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer (with neither set, the panel runs "
+    "without a window)\n";
 constexpr int status_no_display = 1;
 constexpr int status_failed = 1;
 constexpr int status_usage = 2;
@@ -87,8 +89,9 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
                                   QObject::tr("Displays this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QObject::tr("Displays the version and exits."));
-    const QCommandLineOption hidden(QStringLiteral("hidden"),
-                                    QObject::tr("Starts with the window hidden, in the system tray only."));
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"),
+        QObject::tr("Starts with the window hidden, in the system tray only; with no display, without a window."));
     const QCommandLineOption autostart_option(
         QStringLiteral("autostart"),
         QObject::tr("Starts the panel at login with its window hidden (on), or no longer (off), and exits."),
@@ -175,8 +178,12 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
 
     const bool platform_chosen = has("QT_QPA_PLATFORM") || parser.isSet(QStringLiteral("platform"));
     if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {
-        std::fputs(no_display_line, stderr);
-        return status_no_display;
+        options.displayless = true;
+        // Of Qt's platforms that need no display, "minimal" loads the least:
+        // no font database and no screen to draw on. With no window to draw,
+        // a desktop's theme plugin has nothing to do either.
+        qputenv("QT_QPA_PLATFORM", "minimal");
+        qunsetenv("QT_QPA_PLATFORMTHEME");
     }
     g_previous_handler = qInstallMessageHandler(end_without_a_display);
     return std::nullopt;

@@ -18,8 +18,10 @@
 // Qt's own options (-platform, -display, -style, ...) are accepted and left
 // for QApplication. With no display to show the window on (neither DISPLAY
 // nor WAYLAND_DISPLAY nor a platform chosen with QT_QPA_PLATFORM or
-// -platform), one line on standard error and exit status 1; a display that
-// is named but cannot be reached ends the same way when Qt gives up on it,
+// -platform), the panel is to run without a window
+// (LaunchOptions::displayless), on Qt's "minimal" platform, which this sets
+// in QT_QPA_PLATFORM. A display that is named but cannot be reached ends with
+// one line on standard error and exit status 1 when Qt gives up on it,
 // instead of aborting. Answers the exit status when the panel is not to
 // start, nothing when it is. Main thread, before QApplication exists.
 std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& options);

@@ -1,9 +1,10 @@
 #include "shell/guard/single_instance.h"
 
 #include <QtCore/QCoreApplication>
-
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,20 +25,26 @@ constexpr int answer_wait_ms = 1000;
 
 const QByteArray raise_request = QByteArrayLiteral("raise");
 const QByteArray raised_answer = QByteArrayLiteral("raised\n");
+const QByteArray handover_answer = QByteArrayLiteral("handover\n");
+// The request that changes nothing: answered with the panel's state.
+const QByteArray state_request = QByteArrayLiteral("control\n");
+constexpr int gone_poll_ms = 20;
 
 QString socket_in(const QString& folder) {
     return folder + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name);
 }
 
-// Asks the panel `running` reached to come to the front, with the
-// launcher's activation token when there is one, and says how it went.
-void ask_to_raise(LocalLineClient& running, const QByteArray& token) {
-    const QByteArray request = token.isEmpty() ? raise_request : raise_request + ' ' + token;
-    const QByteArray answer = running.ask(request + '\n', answer_wait_ms);
-    platform::qt::say(
-        answer == raised_answer
-            ? QCoreApplication::translate("SingleInstance", "already running: its window is brought to the front")
-            : QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
+// Whether the panel that listened at `path` has gone (nothing at the path,
+// or nothing listening there any more) within `wait_ms` milliseconds.
+bool wait_until_gone(const QString& path, int wait_ms) {
+    QDeadlineTimer deadline(wait_ms);
+    for (;;) {
+        LocalLineClient probe;
+        const LocalLineClient::Reach reach = probe.connect_to(path, connect_wait_ms);
+        if (reach == LocalLineClient::Reach::absent || reach == LocalLineClient::Reach::refused) return true;
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(gone_poll_ms);
+    }
 }
 
 }  // namespace
@@ -51,12 +58,14 @@ QString SingleInstance::lock_path(const QString& socket_path) {
     return QFileInfo(socket_path).absolutePath() + QStringLiteral("/rifftap-panel.lock");
 }
 
-SingleInstance::SingleInstance(std::function<void(const QByteArray& token)> on_raise,
-                               LocalLineServer::Answer on_request, QByteArray launch_token, QObject* parent)
+SingleInstance::SingleInstance(std::function<Raise(const QByteArray& token)> on_raise,
+                               LocalLineServer::Answer on_request, QByteArray launch_token, Launch launch,
+                               QObject* parent)
     : QObject(parent),
       on_raise_(std::move(on_raise)),
       on_request_(std::move(on_request)),
-      launch_token_(std::move(launch_token)) {
+      launch_token_(std::move(launch_token)),
+      launch_(launch) {
     const RuntimeFolder::Found found = RuntimeFolder::find();
     if (found.path.isEmpty()) {
         platform::qt::say(QCoreApplication::translate(
@@ -70,12 +79,50 @@ SingleInstance::SingleInstance(std::function<void(const QByteArray& token)> on_r
         platform::qt::say(QCoreApplication::translate("SingleInstance", "%1; keeping the socket in %2 instead")
                               .arg(found.passed_over, found.path));
     }
-    role_ = decide(socket_in(found.path));
+    const QString path = socket_in(found.path);
+    Decision decision = decide(path);
+    for (int hand_overs = 0; decision == Decision::taking_over; ++hand_overs) {
+        if (hand_overs == max_hand_overs || !wait_until_gone(path, hand_over_wait_ms)) {
+            platform::qt::say(QCoreApplication::translate(
+                "SingleInstance", "the panel running without a display did not hand over; it keeps running"));
+            decision = Decision::second;
+            break;
+        }
+        decision = decide(path);
+        if (decision == Decision::first) {
+            platform::qt::say(QCoreApplication::translate(
+                "SingleInstance", "took over from the panel that ran without a display, with the values it saved"));
+        }
+    }
+    switch (decision) {
+        case Decision::first: role_ = Role::first; break;
+        case Decision::second:
+        case Decision::taking_over: role_ = Role::second; break;
+        case Decision::alone: role_ = Role::alone; break;
+    }
+}
+
+SingleInstance::Decision SingleInstance::ask_running(LocalLineClient& running) const {
+    if (launch_ == Launch::displayless) {
+        platform::qt::say(running.ask(state_request, answer_wait_ms).isEmpty()
+                              ? QCoreApplication::translate("SingleInstance", "already running, but it did not answer")
+                              : QCoreApplication::translate("SingleInstance",
+                                                            "already running; rifftap-panel --status tells its state"));
+        return Decision::second;
+    }
+    const QByteArray request = launch_token_.isEmpty() ? raise_request : raise_request + ' ' + launch_token_;
+    const QByteArray answer = running.ask(request + '\n', answer_wait_ms);
+    if (answer == handover_answer) return Decision::taking_over;
+    platform::qt::say(
+        answer == raised_answer
+            ? QCoreApplication::translate("SingleInstance", "already running: its window is brought to the front")
+            : QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
+    return Decision::second;
 }
 
 SingleInstance::~SingleInstance() = default;  // the server removes its socket file
 
-SingleInstance::Role SingleInstance::decide(const QString& path) {
+SingleInstance::Decision SingleInstance::decide(const QString& path) {
     platform::qt::FileLock lock(lock_path(path));
     const bool locked = lock.lock(lock_wait_ms) == platform::qt::FileLock::Result::locked;
     if (!locked)
@@ -84,13 +131,10 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
 
     LocalLineClient running;
     switch (running.connect_to(path, connect_wait_ms)) {
-        case LocalLineClient::Reach::connected:
-            lock.unlock();
-            ask_to_raise(running, launch_token_);
-            return Role::second;
+        case LocalLineClient::Reach::connected: lock.unlock(); return ask_running(running);
         case LocalLineClient::Reach::busy:
             platform::qt::say(QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
-            return Role::second;
+            return Decision::second;
         case LocalLineClient::Reach::refused: {
             // Nothing listens: a socket a killed panel left behind, unless it
             // is no socket at all, which is not this panel's to remove.
@@ -103,7 +147,7 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
                                                 "nothing answers on %1, and it is not removed %2; running without it")
                         .arg(path, locked ? QCoreApplication::translate("SingleInstance", "(it is not a socket)")
                                           : QCoreApplication::translate("SingleInstance", "without the lock")));
-                return Role::alone;
+                return Decision::alone;
             }
             break;
         }
@@ -112,26 +156,26 @@ SingleInstance::Role SingleInstance::decide(const QString& path) {
             platform::qt::say(
                 QCoreApplication::translate("SingleInstance", "cannot connect to %1 (%2); running without it")
                     .arg(path, running.error()));
-            return Role::alone;
+            return Decision::alone;
     }
     server_ = std::make_unique<LocalLineServer>([this](const QByteArray& line) {
         const bool with_token = line.startsWith(raise_request + ' ');
         if (line != raise_request && !with_token) return on_request_ ? on_request_(line) : QByteArray();
         const QByteArray token = with_token ? line.mid(raise_request.size() + 1) : QByteArray();
-        if (on_raise_) on_raise_(activation_token::is_carried(token) ? token : QByteArray());
-        return raised_answer;
+        const Raise raise =
+            on_raise_ ? on_raise_(activation_token::is_carried(token) ? token : QByteArray()) : Raise::raised;
+        return raise == Raise::handing_over ? handover_answer : raised_answer;
     });
     bool in_use = false;
     if (const QString error = server_->listen(path, &in_use); !error.isEmpty()) {
         server_.reset();
         // Without the lock, another launch may have bound it first.
         if (in_use && running.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {
-            ask_to_raise(running, launch_token_);
-            return Role::second;
+            return ask_running(running);
         }
         platform::qt::say(QCoreApplication::translate("SingleInstance", "cannot listen on %1 (%2); running without it")
                               .arg(path, error));
-        return Role::alone;
+        return Decision::alone;
     }
-    return Role::first;
+    return Decision::first;
 }

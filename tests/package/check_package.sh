@@ -167,6 +167,54 @@ check_manpages() {
   fi
 }
 
+# unit
+# The systemd user unit passes systemd-analyze verify with nothing to say,
+# as the user's manager would load it, with no manager running (as root in a
+# chroot too): its command is found as systemd's search path finds it, here
+# the package's own program. Run as the unit says, with a display in the
+# environment that nobody answers (a session's, imported), the panel still
+# starts, with no window, and ends on --quit with status 0.
+check_unit() {
+  local unit=$root/usr/lib/systemd/user/rifftap-panel.service
+  [ -f "$unit" ] || fail "no systemd user unit at ${unit#"$root"}"
+  local command
+  command=$(sed -n 's/^ExecStart=//p' "$unit")
+  [[ $command == "rifftap-panel "* ]] || fail "ExecStart should run rifftap-panel from systemd's search path: $command"
+  local scratch
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' RETURN
+  mkdir -p "$scratch/home" "$scratch/runtime" "$scratch/units"
+  chmod 700 "$scratch/runtime"
+  local program
+  program=$(realpath "$root/usr/bin/rifftap-panel")
+  sed "s|^ExecStart=rifftap-panel |ExecStart=$program |" "$unit" >"$scratch/units/rifftap-panel.service"
+  local report status=0
+  report=$(HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/runtime \
+    systemd-analyze --user verify --man=no "$scratch/units/rifftap-panel.service" 2>&1) || status=$?
+  [ "$status" = 0 ] && [ -z "$report" ] || fail "systemd-analyze verify (exit status $status): $report"
+
+  local unset_variables=() name
+  read -r -a unset_variables <<<"$(sed -n 's/^UnsetEnvironment=//p' "$unit")"
+  local unreachable=99
+  while [ -e "/tmp/.X11-unix/X$unreachable" ]; do unreachable=$((unreachable + 1)); done
+  local environment=("DISPLAY=:$unreachable" WAYLAND_DISPLAY=nowhere "XDG_RUNTIME_DIR=$scratch/runtime"
+    "XDG_CONFIG_HOME=$scratch/home/.config")
+  for name in "${unset_variables[@]}"; do environment=("${environment[@]/#$name=*/}"); done
+  # shellcheck disable=SC2086  # the command's words
+  env -i PATH="${program%/*}:/usr/bin:/bin" ${environment[*]} ${command} >/dev/null 2>"$scratch/panel.err" &
+  local pid=$! waited=0
+  until [ -S "$scratch/runtime/rifftap-panel.socket" ]; do
+    if ! kill -0 "$pid" 2>/dev/null || [ $waited -ge 200 ]; then
+      kill "$pid" 2>/dev/null || true
+      fail "the unit's command did not start: $(cat "$scratch/panel.err")"
+    fi
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  XDG_RUNTIME_DIR=$scratch/runtime "$root/usr/bin/rifftap-panel" --quit >/dev/null 2>&1
+  wait "$pid" || fail "the unit's command ended with status $? on --quit: $(cat "$scratch/panel.err")"
+}
+
 case $check in
   contents) check_contents "$@" ;;
   versions) check_versions "$@" ;;
@@ -174,5 +222,6 @@ case $check in
   desktop) check_desktop "$@" ;;
   metainfo) check_metainfo "$@" ;;
   manpages) check_manpages "$@" ;;
+  unit) check_unit "$@" ;;
   *) fail "no check named $check" ;;
 esac

@@ -2,7 +2,8 @@
 # command_line.sh PANEL VERSION
 # The real panel's command line: each case runs PANEL with its arguments and
 # environment and checks the exit status and what the panel printed. No case
-# opens a window: the ones that would start the panel have no display.
+# starts the panel: the one that would has a display no server answers (the
+# panel without a display is tests/shell/displayless.sh's).
 set -uo pipefail
 panel=$1
 version=$2
@@ -12,7 +13,7 @@ source "$(dirname "$0")/../support/panel_cases.sh"
 unreachable=99
 while [ -e "/tmp/.X11-unix/X$unreachable" ]; do unreachable=$((unreachable + 1)); done
 
-no_display='no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen'
+no_display='no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer \(with neither set, the panel runs without a window\)'
 
 # Runs its arguments with no descriptor open but 0, 1 and 2, whatever the
 # test's runner left open, so that a limit on descriptors counts from 3.
@@ -54,18 +55,7 @@ check "unknown short option" 2 stderr "^rifftap-panel: Unknown option 'q'\.$" --
 check "an argument" 2 stderr "^rifftap-panel: unexpected argument 'song.mid'$" -- song.mid
 check "Qt's options are known" 2 stderr "^rifftap-panel: Unknown option 'frobnicate'\.$" -- -platform offscreen -style fusion --frobnicate
 check "Qt's option wants its value" 2 stderr "Missing value after '-platform'" -- -platform
-check "no display" 1 stderr "^$no_display$" -- 
-check "empty display variables" 1 stderr "^$no_display$" DISPLAY= WAYLAND_DISPLAY= --
 check "an X display nobody answers" 1 stderr "^$no_display$" DISPLAY=:$unreachable --
-
-# Without a display the line is all the panel prints.
-new_case "no display, one line"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" >"$dir/run.out" 2>"$dir/run.err"
-if [ "$(cat "$dir/run.err")" != "$no_display" ] || [ -s "$dir/run.out" ]; then
-  fail "without a display the panel printed more than its one line"
-else
-  passes=$((passes + 1))
-fi
 
 # Out of descriptors before anything else (one left, for the loader): the
 # signals cannot be caught, which is said, and the panel goes on.

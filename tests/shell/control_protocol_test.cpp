@@ -105,8 +105,9 @@ TEST(PanelState, AnswerLineReadsBackAsTheState) {
 }
 
 TEST(PanelState, AnswersThatAreNoStateAreRefused) {
-    for (const char* line : {"", "raised\n", "ok connected 33 1\n", "ok connected 12 2\n", "ok lost 12 1\n",
-                             "fine connected 12 1\n", "ok connected 12\n", "ok connected 12 1 20:0 more\n"}) {
+    for (const char* line :
+         {"", "raised\n", "handover\n", "ok connected 33 1\n", "ok connected 12 2\n", "ok lost 12 1\n",
+          "fine connected 12 1\n", "ok connected 12\n", "ok connected 12 1 20:0 more\n"}) {
         EXPECT_FALSE(PanelState::from_answer(QByteArray(line)).has_value()) << line;
     }
 }

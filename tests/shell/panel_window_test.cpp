@@ -307,12 +307,12 @@ void PanelWindowTest::closing_hides_the_window_while_a_tray_shows_the_icon() {
 
 void PanelWindowTest::without_a_tray_closing_ends_the_panel_and_hidden_still_shows() {
     open_panel();
-    AppDelegate delegate(LaunchOptions{true, {}}, [] { return false; });
+    AppDelegate delegate(LaunchOptions{true, false, {}}, [] { return false; });
     QVERIFY(delegate.should_show_window_at_launch());
     delegate.did_finish_launching(window_.get());
     window_->close();
     QVERIFY(host_->dialog() == nullptr);
-    QVERIFY(!AppDelegate(LaunchOptions{true, {}}, [] { return true; }).should_show_window_at_launch());
+    QVERIFY(!AppDelegate(LaunchOptions{true, false, {}}, [] { return true; }).should_show_window_at_launch());
 }
 
 void PanelWindowTest::a_dialog_that_cannot_open_is_deleted_unclosed() {

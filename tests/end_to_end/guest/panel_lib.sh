@@ -66,10 +66,11 @@ is_integer() {
   case $1 in '' | - | *[!0-9-]* | ?*-*) return 1 ;; esac
 }
 
-# start_panel: the real panel (QT_QPA_PLATFORM comes from the harness), with
-# SIGINT as a terminal leaves it; true once its sequencer client exists.
+# start_panel [OPTION...]: the real panel (QT_QPA_PLATFORM comes from the
+# harness), with SIGINT as a terminal leaves it; true once its sequencer
+# client exists.
 start_panel() {
-  default_signals rifftap-panel >panel.log 2>&1 &
+  default_signals rifftap-panel "$@" >panel.log 2>&1 &
   panel_pid=$!
   if ! wait_for /proc/asound/seq/clients '"BrixMidi"' $patience_ms; then
     cat panel.log
