@@ -24,7 +24,8 @@ void show(const QString& summary, const QString& body) {
     QDBusMessage notify = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(identity)}};
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(identity));
     notify << bundle_text("CFBundleName") << uint{0} << QString::fromLatin1(identity) << summary << body
            << QStringList() << hints << server_default_timeout;
     // The answer (the notification's id, or an error without a server) is

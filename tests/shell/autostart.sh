@@ -4,7 +4,10 @@
 # installed desktop entry DESKTOP_ENTRY, passes desktop-file-validate and
 # starts the panel hidden; a user's entry that turns the panel off is
 # replaced; `off` removes it; a bad value changes nothing; something that is
-# not a file at the path is left alone and the failure said.
+# not a file at the path is left alone and the failure said. The entry names
+# the program as `rifftap-panel` where PATH finds this one (as an installed
+# panel is found), and by its absolute path, quoted as an Exec key's value
+# holds it, where PATH does not (a build tree's).
 set -uo pipefail
 panel=${1:?usage: autostart.sh PANEL DESKTOP_ENTRY}
 installed=${2:?usage: autostart.sh PANEL DESKTOP_ENTRY}
@@ -26,9 +29,19 @@ new_case() {
   entry=$XDG_CONFIG_HOME/autostart/$(basename "$installed")
 }
 
+# As installed: PATH finds the panel, through a link.
+mkdir -p "$work/bin"
+ln -s "$panel" "$work/bin/rifftap-panel"
+export PATH=$work/bin:$PATH
+
 # run ARGS...: the panel without a display; sets `status`.
 run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$panel" "$@" >"$work/stdout" 2>"$work/stderr"
+  run_program "$panel" "$@"
+}
+run_program() {
+  local program=$1
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" "$@" >"$work/stdout" 2>"$work/stderr"
   status=$?
 }
 
@@ -94,6 +107,21 @@ else
   else
     passes=$((passes + 1))
   fi
+fi
+
+new_case "a panel PATH does not find, in a folder with characters to quote"
+odd="$work/my \"odd\" \$folder\\ 100%"
+mkdir -p "$odd"
+cp "$panel" "$odd/rifftap-panel"
+run_program "$odd/rifftap-panel" --autostart on
+# Quoted, with " $ \ escaped inside the quotes and % doubled; then \ escaped again as in any value.
+quoted=$(printf '%s' "$odd/rifftap-panel" | sed -e 's/[\\"$`]/\\&/g' -e 's/%/%%/g' -e 's/\\/\\\\/g')
+if [ "$status" != 0 ] || ! grep -qxF "Exec=\"$quoted\" --hidden" "$entry"; then
+  fail "exit status $status; expected Exec=\"$quoted\" --hidden in: $(cat "$entry")"
+elif ! validation=$(desktop-file-validate "$entry" 2>&1) || [ -n "$validation" ]; then
+  fail "desktop-file-validate: $validation"
+else
+  passes=$((passes + 1))
 fi
 
 echo "$passes passed, $failures failed"
