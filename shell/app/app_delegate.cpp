@@ -52,8 +52,11 @@ QString AppDelegate::help_text() {
                "<p>It looks for that name among the ALSA sequencer's MIDI destinations when it starts and "
                "then twice a second. While the device is missing, the controls are disabled; when it "
                "appears, the panel brings it to the slider's level and the checkbox's ring setting.</p>"
-               "<p>While its icon is in the system tray, closing the window only hides it: the panel keeps "
-               "the device set, also after the computer wakes from sleep. Quit ends it.</p>"
+               "<p>While <i>Keep Running in the Background</i> is checked in the panel's menu, closing the "
+               "window only hides it: the panel keeps the device set, also after the computer wakes from "
+               "sleep. Its icon in the system tray brings the window back, or, where the desktop has no "
+               "tray, starting the panel again does. Unchecked, closing the window ends the panel. Quit "
+               "always ends it.</p>"
                "<p>The slider, the checkbox and the window position are saved when the window closes. "
                "Without the device, try the panel with <tt>rifftap-emulator</tt>.</p>")
         .arg(bundle_text("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped());
