@@ -72,7 +72,7 @@ bool says_hidden(const QString& path) {
 // program PATH finds (an installed panel), else by its own absolute path (a
 // build tree's, say), which a login then starts wherever PATH points.
 QString exec_program() {
-    const QString name = QLatin1String(program_name);
+    QString name = QLatin1String(program_name);
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     // Gone or replaced since it started ("... (deleted)"): the name is all there is.
     if (self.isEmpty() || !QFileInfo::exists(self)) return name;

@@ -32,14 +32,12 @@ TrayPresence::TrayPresence(QObject* parent)
         }
     }
     if (under_x11_) {
-        // The XEmbed tray manager coming or going (QXcbNativeInterface's
-        // signal, which Qt's own tray icon follows); the native interface is
-        // a QObject and nothing but one.
+        // The XEmbed tray manager coming or going: the signal of Qt's X11
+        // platform that its own tray icon follows (declared in a private
+        // header, so connected by name). The native interface is a QObject
+        // and nothing but one.
         auto* native = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface());
-        if (native != nullptr) {
-            connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this,
-                    SLOT(update()));  // NOLINT: Qt's X11 platform declares the signal in a private header
-        }
+        if (native != nullptr) connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(update()));
     }
     update();
 }
