@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# panel_tray.sh PANEL: the real panel in a real X session: Xvfb, the openbox
+# panel_tray.sh PANEL WATCHER: the real panel in a real X session: Xvfb, the openbox
 # window manager and trayer, a system tray of the XEmbed kind, and a session
 # bus of the test's own, where dbus-monitor sees the desktop notifications
 # the panel sends (no notification server is needed for that). Each case has
-# a fresh runtime and config folder.
+# a fresh runtime and config folder. WATCHER is status_notifier_watcher.py,
+# the watcher of a tray of the StatusNotifierItem kind.
 #   close to the tray  the icon is embedded in the tray; closing the window
 #                      through the window manager unmaps it, the panel runs
 #                      on and says so once, and the position is saved; a
@@ -26,6 +27,10 @@
 #                      the icon is embedded, and no window is ever mapped
 #   the tray goes      --hidden in the tray, then the tray ends: said once
 #                      (stderr and a notification); a launch shows the window
+#   a StatusNotifierItem tray  --hidden, with a watcher on the bus: the icon
+#                      registers with it and no window is mapped; the watcher
+#                      ending is said once, and the icon registers with the
+#                      next one
 # "No window is ever mapped" is read from the X server's own record: xev on
 # the root window, started before the panel, logs every window the window
 # manager takes over (a ReparentNotify) or that is mapped on the root (a
@@ -34,7 +39,8 @@
 # Waits are for events (a window mapped, an icon embedded, a line said, an
 # exit), each bounded by 20 s.
 set -u
-panel=${1:?usage: panel_tray.sh PANEL}
+panel=${1:?usage: panel_tray.sh PANEL WATCHER}
+watcher=${2:?usage: panel_tray.sh PANEL WATCHER}
 wait_seconds=20
 source "$(dirname "$0")/../support/panel_cases.sh"
 
@@ -410,6 +416,45 @@ else
       fail "a launch did not show the window"
     elif [ "$(said_times hidden.err "$gone")" != 1 ] || [ "$(notified "$gone")" != 1 ]; then
       fail "the tray's going was said more than once"
+    else
+      kill -TERM "$pid"
+      if ! ended_well "$pid"; then
+        fail "SIGTERM: $reason"
+      else
+        passes=$((passes + 1))
+      fi
+    fi
+  fi
+fi
+
+# start_watcher LOG: a StatusNotifierItem watcher, once it owns its name;
+# what it hears in LOG, in the case's folder.
+start_watcher() {
+  "$watcher" >"$dir/$1" 2>&1 &
+  watcher_pid=$!
+  pids+=("$watcher_pid")
+  wait_until said "$1" '^up$' || fail "the watcher did not start"
+}
+tray_case "a StatusNotifierItem tray"
+start_watcher watcher.out
+start sni --hidden
+if ! wait_until said watcher.out '^registered'; then
+  fail "the icon did not register with the watcher"
+elif ! never_mapped; then
+  fail "$reason"
+else
+  kill -TERM "$watcher_pid"
+  wait "$watcher_pid"
+  if ! wait_until said sni.err "$gone" || [ "$(said_times sni.err "$gone")" != 1 ]; then
+    fail "the watcher's end was not said once on stderr"
+  elif grep -v "$gone" "$dir/sni.err" | grep -q "$background"; then
+    fail "the panel took the watcher's tray for none at the start"
+  elif ! wait_until eval '[ "$(notified "$gone")" = 1 ]'; then
+    fail "no notification said that the tray has gone"
+  else
+    start_watcher watcher_again.out
+    if ! wait_until said watcher_again.out '^registered'; then
+      fail "the icon did not register with the watcher that came back"
     else
       kill -TERM "$pid"
       if ! ended_well "$pid"; then
