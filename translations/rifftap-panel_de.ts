@@ -238,6 +238,14 @@
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
+    <message>
+        <source>Keep Running in the Background</source>
+        <translation>Im Hintergrund weiterlaufen</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Bei der Anmeldung starten</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -245,14 +253,6 @@
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;The control panel of the %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
         <extracomment>%1 is the program&apos;s name, %2 its version, %3 the device&apos;s name (never translated), %4 the homepage&apos;s address.</extracomment>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Das Bedienfeld für das Gerät %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Freie Software unter der MIT-Lizenz.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While its icon is in the system tray, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Quit ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;%1 stellt den Mischpegel und den Ring eines MIDI-Geräts namens &lt;b&gt;%2&lt;/b&gt; ein.&lt;/p&gt;&lt;p&gt;Es sucht diesen Namen unter den MIDI-Zielen des ALSA-Sequencers, wenn es startet, und danach zweimal pro Sekunde. Solange das Gerät fehlt, sind die Bedienelemente gesperrt; sobald es erscheint, bringt es das Gerät auf den Pegel des Schiebereglers und die Ring-Einstellung des Kästchens.&lt;/p&gt;&lt;p&gt;Solange sein Symbol in der Systemablage ist, blendet das Schließen das Fenster nur aus: das Programm hält das Gerät weiter eingestellt, auch nachdem der Rechner aus dem Ruhezustand erwacht. „Beenden“ beendet es.&lt;/p&gt;&lt;p&gt;Schieberegler, Kästchen und Fensterposition werden gespeichert, wenn das Fenster schließt. Ohne das Gerät probieren Sie das Programm mit &lt;tt&gt;rifftap-emulator&lt;/tt&gt; aus.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>no system tray to wait in: showing the window</source>
-        <translation>keine Systemablage zum Warten: das Fenster wird angezeigt</translation>
     </message>
     <message>
         <source>About %1</source>
@@ -371,8 +371,33 @@
         <translation>ein Start mit Anzeige übernimmt: wird beendet</translation>
     </message>
     <message>
-        <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
-        <translation>Startet mit ausgeblendetem Fenster, nur in der Systemablage; ohne Anzeige ganz ohne Fenster.</translation>
+        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While &lt;i&gt;Keep Running in the Background&lt;/i&gt; is checked in the panel&apos;s menu, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Its icon in the system tray brings the window back, or, where the desktop has no tray, starting the panel again does. Unchecked, closing the window ends the panel. Quit always ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 stellt den Mischpegel und den Ring eines MIDI-Geräts namens &lt;b&gt;%2&lt;/b&gt; ein.&lt;/p&gt;&lt;p&gt;Es sucht diesen Namen unter den MIDI-Zielen des ALSA-Sequencers, wenn es startet, und danach zweimal pro Sekunde. Solange das Gerät fehlt, sind die Bedienelemente gesperrt; sobald es erscheint, bringt es das Gerät auf den Pegel des Schiebereglers und die Ring-Einstellung des Kästchens.&lt;/p&gt;&lt;p&gt;Solange &lt;i&gt;Im Hintergrund weiterlaufen&lt;/i&gt; im Menü des Programms angehakt ist, blendet das Schließen das Fenster nur aus: das Programm hält das Gerät weiter eingestellt, auch nachdem der Rechner aus dem Ruhezustand erwacht. Sein Symbol in der Systemablage holt das Fenster zurück, oder, wo die Arbeitsumgebung keine Systemablage hat, ein erneuter Start des Programms. Ohne Haken beendet das Schließen des Fensters das Programm. „Beenden“ beendet es immer.&lt;/p&gt;&lt;p&gt;Schieberegler, Kästchen und Fensterposition werden gespeichert, wenn das Fenster schließt. Ohne das Gerät probieren Sie das Programm mit &lt;tt&gt;rifftap-emulator&lt;/tt&gt; aus.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>no system tray to wait in, and &quot;Keep Running in the Background&quot; is off: showing the window</source>
+        <translation>keine Systemablage zum Warten, und „Im Hintergrund weiterlaufen“ ist aus: das Fenster wird angezeigt</translation>
+    </message>
+    <message>
+        <source>the system tray has gone, and &quot;Keep Running in the Background&quot; is off: showing the window</source>
+        <translation>die Systemablage ist verschwunden, und „Im Hintergrund weiterlaufen“ ist aus: das Fenster wird angezeigt</translation>
+    </message>
+    <message>
+        <source>To show its window, start %1 again (from the applications menu, say). To end it, run rifftap-panel --quit, or uncheck &quot;Keep Running in the Background&quot; in its window&apos;s menu and close the window.</source>
+        <extracomment>%1 is the program&apos;s name; &quot;Keep Running in the Background&quot; is the window&apos;s menu item of that name.</extracomment>
+        <translation>Um sein Fenster anzuzeigen, starten Sie %1 erneut (etwa aus dem Anwendungsmenü). Zum Beenden führen Sie rifftap-panel --quit aus, oder entfernen Sie den Haken bei „Im Hintergrund weiterlaufen“ im Menü des Fensters und schließen das Fenster.</translation>
+    </message>
+    <message>
+        <source>%1 keeps running in the background and keeps the device set.</source>
+        <translation>%1 läuft im Hintergrund weiter und hält das Gerät eingestellt.</translation>
+    </message>
+    <message>
+        <source>The system tray has gone; %1 keeps running in the background and keeps the device set.</source>
+        <translation>Die Systemablage ist verschwunden; %1 läuft im Hintergrund weiter und hält das Gerät eingestellt.</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray or the background; with no display, without a window.</source>
+        <translation>Startet mit ausgeblendetem Fenster, in der Systemablage oder im Hintergrund; ohne Anzeige ganz ohne Fenster.</translation>
     </message>
 </context>
 <context>

@@ -238,6 +238,14 @@
         <source>&amp;Help</source>
         <translation>A&amp;yuda</translation>
     </message>
+    <message>
+        <source>Keep Running in the Background</source>
+        <translation>Seguir en segundo plano</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Iniciar al iniciar sesión</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -245,14 +253,6 @@
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;The control panel of the %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
         <extracomment>%1 is the program&apos;s name, %2 its version, %3 the device&apos;s name (never translated), %4 the homepage&apos;s address.</extracomment>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Versión %2&lt;/p&gt;&lt;p&gt;El panel de control del %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Software libre bajo la licencia MIT.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While its icon is in the system tray, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Quit ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;%1 ajusta el nivel de mezcla y el Ring de un dispositivo MIDI llamado &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;Busca ese nombre entre los destinos MIDI del secuenciador ALSA al iniciarse y después dos veces por segundo. Mientras falta el dispositivo, los controles están desactivados; cuando aparece, el panel lo lleva al nivel del control deslizante y al ajuste Ring de la casilla.&lt;/p&gt;&lt;p&gt;Mientras su icono está en la bandeja del sistema, cerrar la ventana solo la oculta: el panel mantiene el dispositivo ajustado, también cuando el ordenador sale de la suspensión. «Salir» lo cierra.&lt;/p&gt;&lt;p&gt;El control deslizante, la casilla y la posición de la ventana se guardan al cerrarse la ventana. Sin el dispositivo, pruebe el panel con &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>no system tray to wait in: showing the window</source>
-        <translation>no hay bandeja del sistema donde esperar: se muestra la ventana</translation>
     </message>
     <message>
         <source>About %1</source>
@@ -371,8 +371,33 @@
         <translation>un inicio con pantalla toma el relevo: terminando</translation>
     </message>
     <message>
-        <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
-        <translation>Se inicia con la ventana oculta, solo en la bandeja del sistema; sin pantalla, sin ventana.</translation>
+        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While &lt;i&gt;Keep Running in the Background&lt;/i&gt; is checked in the panel&apos;s menu, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Its icon in the system tray brings the window back, or, where the desktop has no tray, starting the panel again does. Unchecked, closing the window ends the panel. Quit always ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 ajusta el nivel de mezcla y el Ring de un dispositivo MIDI llamado &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;Busca ese nombre entre los destinos MIDI del secuenciador ALSA al iniciarse y después dos veces por segundo. Mientras falta el dispositivo, los controles están desactivados; cuando aparece, el panel lo lleva al nivel del control deslizante y al ajuste Ring de la casilla.&lt;/p&gt;&lt;p&gt;Mientras &lt;i&gt;Seguir en segundo plano&lt;/i&gt; esté marcado en el menú del panel, cerrar la ventana solo la oculta: el panel mantiene el dispositivo ajustado, también cuando el ordenador sale de la suspensión. Su icono en la bandeja del sistema recupera la ventana o, donde el escritorio no tiene bandeja, volver a iniciar el panel. Desmarcado, cerrar la ventana cierra el panel. «Salir» siempre lo cierra.&lt;/p&gt;&lt;p&gt;El control deslizante, la casilla y la posición de la ventana se guardan al cerrarse la ventana. Sin el dispositivo, pruebe el panel con &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>no system tray to wait in, and &quot;Keep Running in the Background&quot; is off: showing the window</source>
+        <translation>no hay bandeja del sistema donde esperar y «Seguir en segundo plano» está desactivado: se muestra la ventana</translation>
+    </message>
+    <message>
+        <source>the system tray has gone, and &quot;Keep Running in the Background&quot; is off: showing the window</source>
+        <translation>la bandeja del sistema ha desaparecido y «Seguir en segundo plano» está desactivado: se muestra la ventana</translation>
+    </message>
+    <message>
+        <source>To show its window, start %1 again (from the applications menu, say). To end it, run rifftap-panel --quit, or uncheck &quot;Keep Running in the Background&quot; in its window&apos;s menu and close the window.</source>
+        <extracomment>%1 is the program&apos;s name; &quot;Keep Running in the Background&quot; is the window&apos;s menu item of that name.</extracomment>
+        <translation>Para mostrar su ventana, vuelva a iniciar %1 (desde el menú de aplicaciones, por ejemplo). Para cerrarlo, ejecute rifftap-panel --quit, o desmarque «Seguir en segundo plano» en el menú de su ventana y cierre la ventana.</translation>
+    </message>
+    <message>
+        <source>%1 keeps running in the background and keeps the device set.</source>
+        <translation>%1 sigue en segundo plano y mantiene el dispositivo ajustado.</translation>
+    </message>
+    <message>
+        <source>The system tray has gone; %1 keeps running in the background and keeps the device set.</source>
+        <translation>La bandeja del sistema ha desaparecido; %1 sigue en segundo plano y mantiene el dispositivo ajustado.</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray or the background; with no display, without a window.</source>
+        <translation>Se inicia con la ventana oculta, en la bandeja del sistema o en segundo plano; sin pantalla, sin ventana.</translation>
     </message>
 </context>
 <context>

@@ -238,6 +238,14 @@
         <source>&amp;Help</source>
         <translation>&amp;Aide</translation>
     </message>
+    <message>
+        <source>Keep Running in the Background</source>
+        <translation>Continuer en arrière-plan</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Démarrer à la connexion</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -245,14 +253,6 @@
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;The control panel of the %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
         <extracomment>%1 is the program&apos;s name, %2 its version, %3 the device&apos;s name (never translated), %4 the homepage&apos;s address.</extracomment>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Version %2&lt;/p&gt;&lt;p&gt;Le panneau de commande du %3.&lt;/p&gt;&lt;p&gt;Copyright © 2026 The RiffTap Panel developers.&lt;br&gt;Logiciel libre sous licence MIT.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%4&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While its icon is in the system tray, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Quit ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;%1 règle le niveau de mixage et le Ring d&apos;un appareil MIDI nommé &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;Il cherche ce nom parmi les destinations MIDI du séquenceur ALSA au démarrage, puis deux fois par seconde. Tant que l&apos;appareil est absent, les commandes sont désactivées ; dès qu&apos;il apparaît, le panneau l&apos;amène au niveau du curseur et au réglage Ring de la case.&lt;/p&gt;&lt;p&gt;Tant que son icône est dans la zone de notification, fermer la fenêtre ne fait que la masquer : le panneau garde l&apos;appareil réglé, même après la sortie de veille de l&apos;ordinateur. « Quitter » l&apos;arrête.&lt;/p&gt;&lt;p&gt;Le curseur, la case et la position de la fenêtre sont enregistrés à la fermeture de la fenêtre. Sans l&apos;appareil, essayez le panneau avec &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>no system tray to wait in: showing the window</source>
-        <translation>aucune zone de notification où attendre : la fenêtre s&apos;affiche</translation>
     </message>
     <message>
         <source>About %1</source>
@@ -371,8 +371,33 @@
         <translation>un lancement avec affichage prend le relais : arrêt</translation>
     </message>
     <message>
-        <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
-        <translation>Démarre avec la fenêtre masquée, dans la zone de notification seulement ; sans affichage, sans fenêtre.</translation>
+        <source>&lt;p&gt;%1 sets the mix level and the ring of a MIDI device named &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;It looks for that name among the ALSA sequencer&apos;s MIDI destinations when it starts and then twice a second. While the device is missing, the controls are disabled; when it appears, the panel brings it to the slider&apos;s level and the checkbox&apos;s ring setting.&lt;/p&gt;&lt;p&gt;While &lt;i&gt;Keep Running in the Background&lt;/i&gt; is checked in the panel&apos;s menu, closing the window only hides it: the panel keeps the device set, also after the computer wakes from sleep. Its icon in the system tray brings the window back, or, where the desktop has no tray, starting the panel again does. Unchecked, closing the window ends the panel. Quit always ends it.&lt;/p&gt;&lt;p&gt;The slider, the checkbox and the window position are saved when the window closes. Without the device, try the panel with &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 règle le niveau de mixage et le Ring d&apos;un appareil MIDI nommé &lt;b&gt;%2&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;Il cherche ce nom parmi les destinations MIDI du séquenceur ALSA au démarrage, puis deux fois par seconde. Tant que l&apos;appareil est absent, les commandes sont désactivées ; dès qu&apos;il apparaît, le panneau l&apos;amène au niveau du curseur et au réglage Ring de la case.&lt;/p&gt;&lt;p&gt;Tant que &lt;i&gt;Continuer en arrière-plan&lt;/i&gt; est coché dans le menu du panneau, fermer la fenêtre ne fait que la masquer : le panneau garde l&apos;appareil réglé, même après la sortie de veille de l&apos;ordinateur. Son icône dans la zone de notification fait revenir la fenêtre, ou, là où le bureau n&apos;a pas de zone de notification, un nouveau lancement du panneau. Décoché, fermer la fenêtre arrête le panneau. « Quitter » l&apos;arrête toujours.&lt;/p&gt;&lt;p&gt;Le curseur, la case et la position de la fenêtre sont enregistrés à la fermeture de la fenêtre. Sans l&apos;appareil, essayez le panneau avec &lt;tt&gt;rifftap-emulator&lt;/tt&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>no system tray to wait in, and &quot;Keep Running in the Background&quot; is off: showing the window</source>
+        <translation>aucune zone de notification où attendre, et « Continuer en arrière-plan » est désactivé : la fenêtre s&apos;affiche</translation>
+    </message>
+    <message>
+        <source>the system tray has gone, and &quot;Keep Running in the Background&quot; is off: showing the window</source>
+        <translation>la zone de notification a disparu, et « Continuer en arrière-plan » est désactivé : la fenêtre s&apos;affiche</translation>
+    </message>
+    <message>
+        <source>To show its window, start %1 again (from the applications menu, say). To end it, run rifftap-panel --quit, or uncheck &quot;Keep Running in the Background&quot; in its window&apos;s menu and close the window.</source>
+        <extracomment>%1 is the program&apos;s name; &quot;Keep Running in the Background&quot; is the window&apos;s menu item of that name.</extracomment>
+        <translation>Pour afficher sa fenêtre, relancez %1 (depuis le menu des applications, par exemple). Pour l&apos;arrêter, lancez rifftap-panel --quit, ou décochez « Continuer en arrière-plan » dans le menu de sa fenêtre et fermez la fenêtre.</translation>
+    </message>
+    <message>
+        <source>%1 keeps running in the background and keeps the device set.</source>
+        <translation>%1 continue en arrière-plan et garde l&apos;appareil réglé.</translation>
+    </message>
+    <message>
+        <source>The system tray has gone; %1 keeps running in the background and keeps the device set.</source>
+        <translation>La zone de notification a disparu ; %1 continue en arrière-plan et garde l&apos;appareil réglé.</translation>
+    </message>
+    <message>
+        <source>Starts with the window hidden, in the system tray or the background; with no display, without a window.</source>
+        <translation>Démarre avec la fenêtre masquée, dans la zone de notification ou en arrière-plan ; sans affichage, sans fenêtre.</translation>
     </message>
 </context>
 <context>

@@ -91,7 +91,8 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
                                      QObject::tr("Displays the version and exits."));
     const QCommandLineOption hidden(
         QStringLiteral("hidden"),
-        QObject::tr("Starts with the window hidden, in the system tray only; with no display, without a window."));
+        QObject::tr("Starts with the window hidden, in the system tray or the background; with no display, "
+                    "without a window."));
     const QCommandLineOption autostart_option(
         QStringLiteral("autostart"),
         QObject::tr("Starts the panel at login with its window hidden (on), or no longer (off), and exits."),

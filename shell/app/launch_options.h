@@ -4,7 +4,8 @@
 
 // How the panel is to start, from its command line.
 struct LaunchOptions {
-    // --hidden: the window starts hidden, the panel in the system tray only.
+    // --hidden: the window starts hidden, in the system tray or the background
+    // (BackgroundPolicy decides).
     bool hidden = false;
     // No display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY,
     // and no platform chosen): the panel runs on Qt's "minimal" platform,

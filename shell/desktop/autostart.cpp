@@ -2,6 +2,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+
+#include <algorithm>
 
 #include "platform/qt/settings_file.h"
 #include "platform/qt/user_folders.h"
@@ -10,6 +13,40 @@ namespace {
 
 // The installed desktop entry's name, which desktops match the entry by.
 constexpr const char* entry_name = "io.github.rifftap.panel.desktop";
+
+// The program's name, as PATH finds an installed panel.
+constexpr const char* program_name = "rifftap-panel";
+
+// `argument` as an Exec key's value holds it (freedesktop.org's Desktop
+// Entry standard): in double quotes when it has a reserved character, with
+// `"`, `` ` ``, `$` and `\` escaped inside them; every `%` doubled, as field
+// codes are; then escaped as any string value is (`\\`, `\n`, `\t`, `\r`).
+QString exec_quoted(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool quote = std::any_of(argument.cbegin(), argument.cend(), [](QChar c) { return reserved.contains(c); });
+    QString arg;
+    for (const QChar c : argument) {
+        if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\')) arg += u'\\';
+        arg += c;
+        if (c == u'%') arg += u'%';
+    }
+    if (quote) arg = u'"' + arg + u'"';
+    QString value;
+    for (const QChar c : arg) {
+        if (c == u'\\') {
+            value += QStringLiteral("\\\\");
+        } else if (c == u'\n') {
+            value += QStringLiteral("\\n");
+        } else if (c == u'\t') {
+            value += QStringLiteral("\\t");
+        } else if (c == u'\r') {
+            value += QStringLiteral("\\r");
+        } else {
+            value += c;
+        }
+    }
+    return value;
+}
 
 // Entries are small; anything larger is not one of ours and is not read.
 constexpr qint64 largest_entry = qint64{64} * 1024;
@@ -44,6 +81,19 @@ QString no_folder(const platform::qt::UserPath& entry) {
     return QObject::tr("no folder for the autostart entry: %1").arg(entry.error);
 }
 
+// The program as the entry's Exec names it: by its name when that is the
+// program PATH finds (an installed panel), else by its own absolute path (a
+// build tree's, say), which a login then starts wherever PATH points.
+QString exec_program() {
+    QString name = QLatin1String(program_name);
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    // Gone or replaced since it started ("... (deleted)"): the name is all there is.
+    if (self.isEmpty() || !QFileInfo::exists(self)) return name;
+    const QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == QFileInfo(self).canonicalFilePath()) return name;
+    return exec_quoted(self);
+}
+
 }  // namespace
 
 namespace autostart {
@@ -60,15 +110,18 @@ bool enabled() {
 
 QByteArray entry_text() {
     return QByteArrayLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=RiffTap Panel\n"
-        "Comment=Keeps the RiffTap Pro MIDI device set, with the panel in the system tray\n"
-        "Exec=rifftap-panel --hidden\n"
-        "Icon=io.github.rifftap.panel\n"
-        "Terminal=false\n"
-        "NoDisplay=true\n"
-        "X-GNOME-Autostart-enabled=true\n");
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=RiffTap Panel\n"
+               "Comment=Keeps the RiffTap Pro MIDI device set, with the panel in the system tray\n"
+               "Exec=") +
+           exec_program().toUtf8() +
+           QByteArrayLiteral(
+               " --hidden\n"
+               "Icon=io.github.rifftap.panel\n"
+               "Terminal=false\n"
+               "NoDisplay=true\n"
+               "X-GNOME-Autostart-enabled=true\n");
 }
 
 bool enable(QString* error) {

@@ -5,8 +5,7 @@
 
 #include <utility>
 
-#include "platform/qt/stderr_line.h"
-#include "shell/desktop/autostart.h"
+#include "shell/desktop/start_at_login_item.h"
 #include "shell/window/bundle_text.h"
 #include "shell/window/status_label.h"
 
@@ -22,10 +21,9 @@ PanelTray::PanelTray(QWidget* window, Actions actions, QObject* parent)
     show_hide_ = menu_->addAction(QString());
     show_hide_->setObjectName(QStringLiteral("trayShowHide"));
     connect(show_hide_, &QAction::triggered, this, &PanelTray::toggle_window);
-    start_at_login_ = menu_->addAction(tr("Start at Login"));
-    start_at_login_->setObjectName(QStringLiteral("trayStartAtLogin"));
-    start_at_login_->setCheckable(true);
-    connect(start_at_login_, &QAction::triggered, this, &PanelTray::set_start_at_login);
+    QAction* start_at_login = menu_->addAction(tr("Start at Login"));
+    start_at_login->setObjectName(QStringLiteral("trayStartAtLogin"));
+    new StartAtLoginItem(start_at_login, menu_.get(), [this](const QString& error) { tell(error); });
     menu_->addSeparator();
     QAction* quit = menu_->addAction(tr("Quit"));
     quit->setObjectName(QStringLiteral("trayQuit"));
@@ -51,8 +49,6 @@ PanelTray::PanelTray(QWidget* window, Actions actions, QObject* parent)
 
 PanelTray::~PanelTray() { icon_.hide(); }
 
-bool PanelTray::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
-
 void PanelTray::tell(const QString& text) { icon_.showMessage(bundle_text("CFBundleName"), text, icon_.icon()); }
 
 void PanelTray::toggle_window() {
@@ -64,14 +60,4 @@ void PanelTray::toggle_window() {
 void PanelTray::refresh_menu() {
     const bool shown = window_ != nullptr && window_shown(window_);
     show_hide_->setText(shown ? tr("Hide Window") : tr("Show Window"));
-    start_at_login_->setChecked(autostart::enabled());
-}
-
-void PanelTray::set_start_at_login(bool on) {
-    QString error;
-    if (!(on ? autostart::enable(&error) : autostart::disable(&error))) {
-        platform::qt::say(error);
-        tell(error);
-    }
-    start_at_login_->setChecked(autostart::enabled());
 }

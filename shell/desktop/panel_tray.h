@@ -17,11 +17,11 @@ class QMenu;
 // - its icon is the window's, its tooltip the status line, following it;
 // - a click shows the window when it is hidden (or minimised) and hides it
 //   when it is shown;
-// - its menu: show or hide the window, "Start at Login" (checkable, checked
-//   while the autostart entry turns the panel on: read each time the menu
-//   opens, so an entry made or removed by hand shows), and Quit.
+// - its menu: show or hide the window, "Start at Login" (StartAtLoginItem),
+//   and Quit.
 // Without a tray on the desktop the icon shows nowhere and nothing fails;
-// where Qt follows the tray (XEmbed), it appears once a tray starts.
+// where Qt follows the tray (XEmbed), it appears once a tray starts (see
+// TrayPresence for the StatusNotifierItem's case).
 // Main thread only.
 class PanelTray final : public QObject {
     Q_OBJECT
@@ -38,9 +38,6 @@ public:
     PanelTray(const PanelTray&) = delete;
     PanelTray& operator=(const PanelTray&) = delete;
 
-    // Whether the desktop has a tray that shows the icon now.
-    static bool available();
-
     // A message from the icon (a balloon or a notification, as the tray does it).
     void tell(const QString& text);
 
@@ -50,12 +47,10 @@ public:
 private:
     void toggle_window();
     void refresh_menu();
-    void set_start_at_login(bool on);
 
     QPointer<QWidget> window_;
     Actions actions_;
     std::unique_ptr<QMenu> menu_;
     QAction* show_hide_ = nullptr;
-    QAction* start_at_login_ = nullptr;
     QSystemTrayIcon icon_;
 };

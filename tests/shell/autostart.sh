@@ -6,7 +6,10 @@
 # replaced; `off` removes it; a bad value changes nothing; something that is
 # not a file at the path is left alone and the failure said. The folder
 # follows HOME where XDG_CONFIG_HOME is relative; a relative HOME is an
-# error that names it, and nothing is written where it would point.
+# error that names it, and nothing is written where it would point. The entry
+# names the program as `rifftap-panel` where PATH finds this one (as an
+# installed panel is found), and by its absolute path, quoted as an Exec key's
+# value holds it, where PATH does not (a build tree's).
 set -uo pipefail
 panel=$(realpath -- "${1:?usage: autostart.sh PANEL DESKTOP_ENTRY}")  # run from the case's folder
 installed=${2:?usage: autostart.sh PANEL DESKTOP_ENTRY}
@@ -21,10 +24,21 @@ autostart_case() {
   entry=$XDG_CONFIG_HOME/autostart/$(basename "$installed")
 }
 
+# As installed: PATH finds the panel, through a link.
+mkdir -p "$work/bin"
+ln -s "$panel" "$work/bin/rifftap-panel"
+export PATH=$work/bin:$PATH
+
 # run ARGS...: the panel without a display, in the case's empty folder; sets
 # `status`.
 run() {
-  (cd "$dir/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$panel" "$@") \
+  run_program "$panel" "$@"
+}
+# run_program PROGRAM ARGS...: the same with another copy of the panel.
+run_program() {
+  local program=$1
+  shift
+  (cd "$dir/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" "$@") \
     >"$dir/run.out" 2>"$dir/run.err"
   status=$?
 }
@@ -103,6 +117,21 @@ entry=$HOME/.config/autostart/$(basename "$installed")
 if [ "$status" != 0 ] || ! [ -f "$entry" ] || ! ours || [ -n "$(made_in "$dir/cwd")" ]; then
   fail "exit status $status, expected 0 with the entry at $entry and nothing in the folder it ran in:" \
     "$(made_in "$dir/cwd")"
+else
+  passes=$((passes + 1))
+fi
+
+autostart_case "a panel PATH does not find, in a folder with characters to quote"
+odd="$work/my \"odd\" \$folder\\ 100%"
+mkdir -p "$odd"
+cp "$panel" "$odd/rifftap-panel"
+run_program "$odd/rifftap-panel" --autostart on
+# Quoted, with " $ \ escaped inside the quotes and % doubled; then \ escaped again as in any value.
+quoted=$(printf '%s' "$odd/rifftap-panel" | sed -e 's/[\\"$`]/\\&/g' -e 's/%/%%/g' -e 's/\\/\\\\/g')
+if [ "$status" != 0 ] || ! grep -qxF "Exec=\"$quoted\" --hidden" "$entry"; then
+  fail "exit status $status; expected Exec=\"$quoted\" --hidden in: $(cat "$entry")"
+elif ! validation=$(desktop-file-validate "$entry" 2>&1) || [ -n "$validation" ]; then
+  fail "desktop-file-validate: $validation"
 else
   passes=$((passes + 1))
 fi

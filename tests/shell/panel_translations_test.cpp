@@ -32,23 +32,24 @@ namespace {
 // What a user of each language reads; `language` is LANGUAGE's value.
 struct Expected {
     const char* language;
-    const char* level;      // the slider's label
-    const char* help_menu;  // the menu bar's second menu
-    const char* quit_item;  // the application menu's last item
-    const char* looking;    // the status line without the device
-    const char* start_at_login;
-    const char* cancel;  // Qt's own button
+    const char* level;           // the slider's label
+    const char* help_menu;       // the menu bar's second menu
+    const char* quit_item;       // the application menu's last item
+    const char* looking;         // the status line without the device
+    const char* start_at_login;  // in the tray's menu and the window's
+    const char* keep_running;    // the window's "Keep Running in the Background"
+    const char* cancel;          // Qt's own button
 };
 
 const Expected expectations[] = {
     {"en", "&Mix level: 0", "&Help", "Quit RiffTap Panel", "Looking for Velmorant RiffTap Pro\u2026", "Start at Login",
-     "Cancel"},
+     "Keep Running in the Background", "Cancel"},
     {"de", "&Mischpegel: 0", "&Hilfe", "RiffTap Panel beenden", "Suche nach Velmorant RiffTap Pro\u2026",
-     "Bei der Anmeldung starten", "Abbrechen"},
+     "Bei der Anmeldung starten", "Im Hintergrund weiterlaufen", "Abbrechen"},
     {"fr", "Niveau de &mixage : 0", "&Aide", "Quitter RiffTap Panel", "Recherche de Velmorant RiffTap Pro\u2026",
-     "Démarrer à la connexion", "Annuler"},
+     "Démarrer à la connexion", "Continuer en arrière-plan", "Annuler"},
     {"es", "Nivel de &mezcla: 0", "A&yuda", "Salir de RiffTap Panel", "Buscando Velmorant RiffTap Pro\u2026",
-     "Iniciar al iniciar sesión", "Cancelar"},
+     "Iniciar al iniciar sesión", "Seguir en segundo plano", "Cancelar"},
 };
 
 // The text with its mnemonic marks taken out, as a user reads it.
@@ -89,6 +90,11 @@ void PanelTranslationsTest::the_window_speaks_the_users_language() {
     QCOMPARE(status, QString::fromUtf8(expected->looking));
     // The device's name, byte for byte.
     QVERIFY(status.toUtf8().contains(QByteArray(device_name)));
+
+    QCOMPARE(window->findChild<QAction*>(QStringLiteral("actionStartAtLogin"))->text(),
+             QString::fromUtf8(expected->start_at_login));
+    QCOMPARE(window->findChild<QAction*>(QStringLiteral("actionKeepRunning"))->text(),
+             QString::fromUtf8(expected->keep_running));
 
     PanelTray tray(window.get(), {});
     QCOMPARE(tray.menu().findChild<QAction*>(QStringLiteral("trayStartAtLogin"))->text(),

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# panel_tray.sh PANEL: the real panel in a real X session: Xvfb, the openbox
-# window manager and trayer, a system tray of the XEmbed kind. Each case has a
-# fresh runtime and config folder.
+# panel_tray.sh PANEL WATCHER: the real panel in a real X session: Xvfb, the openbox
+# window manager and trayer, a system tray of the XEmbed kind, and a session
+# bus of the test's own, where dbus-monitor sees the desktop notifications
+# the panel sends (no notification server is needed for that). Each case has
+# a fresh runtime and config folder. WATCHER is status_notifier_watcher.py,
+# the watcher of a tray of the StatusNotifierItem kind.
 #   close to the tray  the icon is embedded in the tray; closing the window
 #                      through the window manager unmaps it, the panel runs
 #                      on and says so once, and the position is saved; a
@@ -11,20 +14,43 @@
 #                      menu (right click, then a click on Quit) ends it with
 #                      status 0 and the values saved
 #   --hidden           maps no window, only the icon; SIGTERM saves
-#   no tray            closing the window ends the panel with status 0 and
-#                      the values saved, as ever; --hidden shows the window
-#                      and says why
-# Waits are for events (a window mapped, an icon embedded, an exit), each
-# bounded by 20 s.
+#   no tray            closing the window hides it: the panel runs on, says
+#                      once (stderr and a notification) how to get the window
+#                      back and how to end it, and a second launch shows it;
+#                      --quit ends it with the values saved
+#   the item off       ("Keep Running in the Background", background=0 in the
+#                      settings) closing the window without a tray ends the
+#                      panel with status 0 and the values saved; --hidden
+#                      shows the window and says why
+#   --hidden, no tray  maps no window; says how to get it
+#   a late tray        --hidden, and the tray started once the panel is up:
+#                      the icon is embedded, and no window is ever mapped
+#   the tray goes      --hidden in the tray, then the tray ends: said once
+#                      (stderr and a notification); a launch shows the window
+#   a StatusNotifierItem tray  --hidden, with a watcher on the bus: the icon
+#                      registers with it and no window is mapped; the watcher
+#                      ending is said once, and the icon registers with the
+#                      next one
+# "No window is ever mapped" is read from the X server's own record: xev on
+# the root window, started before the panel, logs every window the window
+# manager takes over (a ReparentNotify) or that is mapped on the root (a
+# MapNotify); a marker (a property set on the root window) that reaches the
+# log after the checks shows that the log holds everything up to them.
+# Waits are for events (a window mapped, an icon embedded, a line said, an
+# exit), each bounded by 20 s.
 set -u
-panel=${1:?usage: panel_tray.sh PANEL}
+panel=${1:?usage: panel_tray.sh PANEL WATCHER}
+watcher=${2:?usage: panel_tray.sh PANEL WATCHER}
 wait_seconds=20
 source "$(dirname "$0")/../support/panel_cases.sh"
 
 x_session
-# No session bus: so that nothing starts one of its own for this X display
-# (libdbus would, through dbus-launch) and outlives the test.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
+# A session bus of the test's own, ended with it.
+dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus.address" 2>"$work/bus.log" &
+pids+=("$!")
+wait_until test -s "$work/bus.address" || { echo "FAIL: no session bus"; cat "$work/bus.log"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
 # Qt 6.8 asks the desktop portal for its settings at start and frees the
 # watcher of that query only when the answer comes; a second launch, which
 # ends before its event loop runs, leaves it to LeakSanitizer. No portal here.
@@ -92,11 +118,65 @@ click_last_item() {
   xdotool mousemove $((left + width / 2)) $((top + height - 10)) click 1
 }
 
-# tray_case NAME: fresh folders for the next case, with values saved before.
+# tray_case NAME [SETTING...]: fresh folders for the next case, with values
+# saved before (and the SETTINGs, KEY=VALUE); the desktop notifications sent
+# from now on are logged in the case's notify.out, and what the X server does
+# with windows in its xev.out.
 tray_case() {
+  # A failed case's panels end here, so that the next case sees only its own.
+  local left
+  for left in ${pid:-} ${first:-} ${second:-}; do exited "$left" || { kill -KILL "$left"; wait "$left" 2>/dev/null; }; done
   new_case "$1"
+  shift
   printf '[General]\nmix=9\nring=0\n' >"$conf"
+  local setting
+  for setting in "$@"; do echo "$setting" >>"$conf"; done
+  dbus-monitor "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" >"$dir/notify.out" 2>&1 &
+  pids+=("$!")
+  wait_until grep -q 'member=NameLost' "$dir/notify.out" || fail "dbus-monitor did not start"
+  stdbuf -oL xev -root -event substructure -event property >"$dir/xev.out" 2>&1 &
+  pids+=("$!")
+  mark_x_log || fail "xev did not start"
 }
+# mark_x_log: true once the case's xev has logged every event up to now: a
+# mark set after the call is in the log (each try sets it again, so that the
+# first mark waits for xev to start listening).
+mark_x_log() {
+  local before
+  before=$(grep -c '(_RIFFTAP_TEST_MARK)' "$dir/xev.out" 2>/dev/null)
+  wait_until x_marked "${before:-0}"
+}
+x_marked() {
+  xprop -root -f _RIFFTAP_TEST_MARK 32c -set _RIFFTAP_TEST_MARK 1
+  [ "$(grep -c '(_RIFFTAP_TEST_MARK)' "$dir/xev.out" 2>/dev/null)" -gt "$1" ]
+}
+# never_mapped: true when no main window of the panel was ever taken over by
+# the window manager or mapped, up to now.
+never_mapped() {
+  mark_x_log || { reason="xev logged nothing"; return 1; }
+  local id
+  id=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "RiffTap Panel": ("rifftap-panel" "rifftap-panel").*/\1/p' | head -n 1)
+  # Never shown, the window may not exist on the server at all.
+  [ -z "$id" ] && return 0
+  if grep -qE "window $id, (parent|override)" "$dir/xev.out"; then
+    reason="the window $id was mapped"
+    return 1
+  fi
+}
+# notified TEXT: the number of notifications sent so far whose text has TEXT,
+# from the panel: its name, its icon, and its desktop entry as a hint.
+notified() {
+  awk -v text="$1" '
+    function count() {
+      if (call ~ text && call ~ /\n   string "RiffTap Panel"\n   uint32 0\n   string "io\.github\.rifftap\.panel"\n/ &&
+          call ~ /string "desktop-entry"\n *variant *string "io\.github\.rifftap\.panel"/) n++
+      call = ""
+    }
+    /member=Notify/ { count() }
+    { call = call $0 "\n" }
+    END { count(); print n + 0 }' "$dir/notify.out"
+}
+said_times() { grep -c "$2" "$dir/$1"; }
 
 # ended_well PID: true when PID has exited with status 0 within 20 s,
 # else false with the reason in `reason`.
@@ -196,7 +276,52 @@ fi
 
 stop_tray
 
+background='keeps running in the background'
 tray_case "no tray"
+start alone
+first=$pid
+if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
+  fail "the window was not shown"
+else
+  wmctrl -ic "$window"
+  if ! wait_until window_unmapped; then
+    fail "closing the window did not hide it"
+  elif exited "$pid"; then
+    fail "closing the window ended the panel"
+  elif ! wait_until saved_position; then
+    fail "hiding the window did not save its position: $(cat "$conf")"
+  elif ! wait_until said alone.err "$background" || ! said alone.err 'rifftap-panel --quit'; then
+    fail "stderr does not say how to get the window back and end the panel"
+  elif ! wait_until eval '[ "$(notified "$background")" = 1 ]'; then
+    fail "no notification said it: $(notified "$background") seen"
+  else
+    "$panel" >/dev/null 2>"$dir/second.err" &
+    second=$!
+    pids+=("$second")
+    if ! ended_well "$second"; then
+      fail "the second launch: $reason"
+    elif ! wait_until window_mapped; then
+      fail "a second launch did not show the hidden window"
+    else
+      wmctrl -ic "$window"
+      wait_until window_unmapped
+      "$panel" --quit >/dev/null 2>"$dir/quit.err" &
+      quit=$!
+      pids+=("$quit")
+      if ! ended_well "$quit" || ! ended_well "$first"; then
+        fail "--quit: $reason"
+      elif ! saved_values; then
+        fail "--quit did not keep the values: $(cat "$conf")"
+      elif [ "$(said_times alone.err "$background")" != 1 ] || [ "$(notified "$background")" != 1 ]; then
+        fail "the hide was said more than once"
+      else
+        passes=$((passes + 1))
+      fi
+    fi
+  fi
+fi
+
+tray_case "no tray, the item off" background=0
 start alone
 if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
   fail "the window was not shown"
@@ -204,14 +329,14 @@ else
   wmctrl -ic "$window"
   if ! ended_well "$pid"; then
     fail "closing the window without a tray: $reason"
-  elif ! saved_values; then
+  elif ! saved_values || [ "$(value background)" != 0 ]; then
     fail "closing did not keep the values: $(cat "$conf")"
   else
     passes=$((passes + 1))
   fi
 fi
 
-tray_case "--hidden without a tray"
+tray_case "--hidden without a tray, the item off" background=0
 start hidden_alone --hidden
 if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
   fail "the window was not shown"
@@ -223,6 +348,121 @@ else
     fail "SIGTERM: $reason"
   else
     passes=$((passes + 1))
+  fi
+fi
+
+tray_case "--hidden without a tray"
+start hidden_alone --hidden
+if ! wait_until said hidden_alone.err "$background"; then
+  fail "stderr does not say how to get the window"
+elif ! never_mapped; then
+  fail "$reason"
+elif ! wait_until eval '[ "$(notified "$background")" = 1 ]'; then
+  fail "no notification said how to get the window"
+else
+  kill -TERM "$pid"
+  if ! ended_well "$pid"; then
+    fail "SIGTERM: $reason"
+  elif ! saved_values; then
+    fail "SIGTERM did not keep the values: $(cat "$conf")"
+  else
+    passes=$((passes + 1))
+  fi
+fi
+
+tray_case "a late tray"
+start late --hidden
+# Up: the launch's decisions are made and said.
+if ! wait_until said late.err "$background"; then
+  fail "the panel did not start"
+else
+  start_tray
+  if ! wait_until icon_embedded; then
+    fail "the icon was not embedded in the tray that came late"
+  elif ! never_mapped; then
+    fail "$reason"
+  else
+    kill -TERM "$pid"
+    if ! ended_well "$pid"; then
+      fail "SIGTERM: $reason"
+    else
+      passes=$((passes + 1))
+    fi
+  fi
+  stop_tray
+fi
+
+gone='The system tray has gone'
+start_tray
+tray_case "the tray goes away"
+start hidden --hidden
+if ! wait_until icon_embedded; then
+  fail "the icon was not embedded in the tray"
+else
+  stop_tray
+  if ! wait_until said hidden.err "$gone" || ! said hidden.err 'rifftap-panel --quit'; then
+    fail "stderr does not say that the tray has gone, and how to get the window"
+  elif ! wait_until eval '[ "$(notified "$gone")" = 1 ]'; then
+    fail "no notification said that the tray has gone"
+  elif ! never_mapped; then
+    fail "$reason"
+  else
+    "$panel" >/dev/null 2>"$dir/second.err" &
+    second=$!
+    pids+=("$second")
+    if ! ended_well "$second"; then
+      fail "the second launch: $reason"
+    elif ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
+      fail "a launch did not show the window"
+    elif [ "$(said_times hidden.err "$gone")" != 1 ] || [ "$(notified "$gone")" != 1 ]; then
+      fail "the tray's going was said more than once"
+    else
+      kill -TERM "$pid"
+      if ! ended_well "$pid"; then
+        fail "SIGTERM: $reason"
+      else
+        passes=$((passes + 1))
+      fi
+    fi
+  fi
+fi
+
+# start_watcher LOG: a StatusNotifierItem watcher, once it owns its name;
+# what it hears in LOG, in the case's folder.
+start_watcher() {
+  "$watcher" >"$dir/$1" 2>&1 &
+  watcher_pid=$!
+  pids+=("$watcher_pid")
+  wait_until said "$1" '^up$' || fail "the watcher did not start"
+}
+tray_case "a StatusNotifierItem tray"
+start_watcher watcher.out
+start sni --hidden
+if ! wait_until said watcher.out '^registered'; then
+  fail "the icon did not register with the watcher"
+elif ! never_mapped; then
+  fail "$reason"
+else
+  kill -TERM "$watcher_pid"
+  wait "$watcher_pid"
+  if ! wait_until said sni.err "$gone" || [ "$(said_times sni.err "$gone")" != 1 ]; then
+    fail "the watcher's end was not said once on stderr"
+  elif grep -v "$gone" "$dir/sni.err" | grep -q "$background"; then
+    fail "the panel took the watcher's tray for none at the start"
+  elif ! wait_until eval '[ "$(notified "$gone")" = 1 ]'; then
+    fail "no notification said that the tray has gone"
+  else
+    start_watcher watcher_again.out
+    if ! wait_until said watcher_again.out '^registered'; then
+      fail "the icon did not register with the watcher that came back"
+    else
+      kill -TERM "$pid"
+      if ! ended_well "$pid"; then
+        fail "SIGTERM: $reason"
+      else
+        passes=$((passes + 1))
+      fi
+    fi
   fi
 fi
 

@@ -2,6 +2,7 @@
 // device on the in-memory MIDI system and the settings in a fresh
 // XDG_CONFIG_HOME for each test.
 
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAccessible>
 #include <QtGui/QIcon>
@@ -33,6 +34,7 @@
 #include "platform/qt/qt_resources.h"
 #include "shell/app/app_delegate.h"
 #include "shell/app/panel_classes.h"
+#include "shell/desktop/autostart.h"
 #include "shell/window/native_view.h"
 #include "shell/window/panel_window.h"
 #include "shell/window/status_line.h"
@@ -79,7 +81,8 @@ private slots:
     void closing_the_window_saves_the_controls_and_the_position();
     void hide_minimises_and_the_end_closes_the_window();
     void closing_hides_the_window_while_a_tray_shows_the_icon();
-    void without_a_tray_closing_ends_the_panel_and_hidden_still_shows();
+    void without_a_tray_closing_hides_the_window_unless_the_item_is_off();
+    void start_at_login_in_the_window_menu_follows_the_entry();
     void a_dialog_that_cannot_open_is_deleted_unclosed();
     void the_status_bar_tells_what_the_panel_is_doing();
     void the_status_line_writes_each_change_once();
@@ -272,8 +275,7 @@ void PanelWindowTest::hide_minimises_and_the_end_closes_the_window() {
 }
 
 // With a tray, the close button hides the window, keeps the panel polling
-// and saves what a close saves; Quit then closes and saves again. Without a
-// tray the close button closes.
+// and saves what a close saves; Quit then closes and saves again.
 void PanelWindowTest::closing_hides_the_window_while_a_tray_shows_the_icon() {
     open_panel();
     bool tray = true;
@@ -305,14 +307,53 @@ void PanelWindowTest::closing_hides_the_window_while_a_tray_shows_the_icon() {
     QCOMPARE(saved("ring"), std::optional<std::int32_t>(0));
 }
 
-void PanelWindowTest::without_a_tray_closing_ends_the_panel_and_hidden_still_shows() {
+// Without a tray, "Keep Running in the Background" (on by default, and for
+// any stored value but 0) hides the window at a close and keeps it hidden
+// at a --hidden launch; unchecked, it is stored at once, and the next close
+// ends the panel.
+void PanelWindowTest::without_a_tray_closing_hides_the_window_unless_the_item_is_off() {
+    {
+        QSettings file(QtPreferences::default_path(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("background"), 7);
+    }
+    start_next_run();
     open_panel();
     AppDelegate delegate(LaunchOptions{true, false, {}}, [] { return false; });
-    QVERIFY(delegate.should_show_window_at_launch());
+    QVERIFY(!delegate.should_show_window_at_launch());
     delegate.did_finish_launching(window_.get());
+    auto* keep_running = window_->findChild<QAction*>(QStringLiteral("actionKeepRunning"));
+    QVERIFY(keep_running != nullptr && keep_running->isCheckable() && keep_running->isChecked());
+    window_->close();
+    QVERIFY(!window_->isVisible());
+    QVERIFY(host_->dialog() != nullptr);
+
+    window_->show();
+    keep_running->trigger();
+    QVERIFY(!keep_running->isChecked());
+    start_next_run();  // what is on disk
+    QCOMPARE(saved("background"), std::optional<std::int32_t>(0));
     window_->close();
     QVERIFY(host_->dialog() == nullptr);
+    start_next_run();
+    QVERIFY(AppDelegate(LaunchOptions{true, false, {}}, [] { return false; }).should_show_window_at_launch());
     QVERIFY(!AppDelegate(LaunchOptions{true, false, {}}, [] { return true; }).should_show_window_at_launch());
+}
+
+// The window's "Start at Login" is the tray's: checked by the entry when
+// the menu opens, and it writes the entry.
+void PanelWindowTest::start_at_login_in_the_window_menu_follows_the_entry() {
+    open_panel();
+    AppDelegate delegate;
+    delegate.did_finish_launching(window_.get());
+    auto* item = window_->findChild<QAction*>(QStringLiteral("actionStartAtLogin"));
+    auto* menu = window_->findChild<QMenu*>(QStringLiteral("menuApplication"));
+    QVERIFY(item != nullptr && menu != nullptr && item->isCheckable() && !item->isChecked());
+    QVERIFY(menu->actions().contains(item));
+    item->trigger();
+    QVERIFY(QFileInfo::exists(autostart::entry_path()));
+    QVERIFY(QFile::remove(autostart::entry_path()));
+    emit menu->aboutToShow();
+    QVERIFY(!item->isChecked());
 }
 
 void PanelWindowTest::a_dialog_that_cannot_open_is_deleted_unclosed() {

@@ -1,0 +1,56 @@
+#include "shell/desktop/hidden_window_notices.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include "platform/qt/stderr_line.h"
+#include "shell/desktop/desktop_notification.h"
+#include "shell/desktop/panel_tray.h"
+#include "shell/window/bundle_text.h"
+
+namespace {
+
+// How to get the window back and how to end the panel, without a tray.
+QString way_back() {
+    //: %1 is the program's name; "Keep Running in the Background" is the
+    //: window's menu item of that name.
+    return QObject::tr(
+               "To show its window, start %1 again (from the applications menu, say). To end it, run "
+               "rifftap-panel --quit, or uncheck \"Keep Running in the Background\" in its window's menu "
+               "and close the window.")
+        .arg(bundle_text("CFBundleName"));
+}
+
+void tell_without_tray(const QString& what) {
+    const QString body = way_back();
+    platform::qt::say(what + QLatin1Char(' ') + body);
+    desktop_notification::show(what, body);
+}
+
+}  // namespace
+
+void HiddenWindowNotices::hidden_in_tray(PanelTray* tray) {
+    if (told_tray_) return;
+    told_tray_ = true;
+    const QString text = QObject::tr(
+                             "%1 keeps running in the system tray and keeps the device set; "
+                             "Quit from the icon's menu ends it")
+                             .arg(bundle_text("CFBundleName"));
+    platform::qt::say(text);
+    if (tray != nullptr) tray->tell(text);
+}
+
+void HiddenWindowNotices::hidden_in_background() {
+    if (told_background_) return;
+    told_background_ = true;
+    tell_without_tray(
+        QObject::tr("%1 keeps running in the background and keeps the device set.").arg(bundle_text("CFBundleName")));
+}
+
+void HiddenWindowNotices::tray_gone() {
+    if (told_tray_gone_) return;
+    told_tray_gone_ = true;
+    tell_without_tray(QObject::tr("The system tray has gone; %1 keeps running in the background and keeps the "
+                                  "device set.")
+                          .arg(bundle_text("CFBundleName")));
+}
