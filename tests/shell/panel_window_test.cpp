@@ -313,7 +313,7 @@ void PanelWindowTest::closing_hides_the_window_while_a_tray_shows_the_icon() {
 // ends the panel.
 void PanelWindowTest::without_a_tray_closing_hides_the_window_unless_the_item_is_off() {
     {
-        QSettings file(QtPreferences::default_path(), QSettings::IniFormat);
+        QSettings file(QtPreferences::default_path().path, QSettings::IniFormat);
         file.setValue(QStringLiteral("background"), 7);
     }
     start_next_run();
