@@ -65,12 +65,12 @@ public:
     bool platform_chosen() const { return parser_.isSet(QStringLiteral("platform")); }
     // --autostart's value (on: true), or none without it.
     std::optional<bool> autostart() const { return autostart_; }
-    // --mix, --ring, --status, --json or --quit: the request to the panel.
-    bool control() const { return control_; }
+    // The request of --mix, --ring and --quit.
     const ControlRequest& request() const { return request_; }
     bool status() const { return parser_.isSet(status_); }
     bool json() const { return parser_.isSet(json_); }
-    // Nothing to print or do before the panel starts.
+    // Nothing to print or do before the panel starts: no --help, --version,
+    // --autostart, nor any of --mix, --ring, --status, --json and --quit.
     bool starts_the_panel() const { return !help() && !version() && !autostart_ && !control_; }
 
     QString usage() const { return parser_.helpText(); }
@@ -80,15 +80,15 @@ private:
     QString misuse();
 
     QCommandLineParser parser_;
-    const QCommandLineOption help_;
-    const QCommandLineOption version_;
-    const QCommandLineOption hidden_;
-    const QCommandLineOption autostart_option_;
-    const QCommandLineOption mix_;
-    const QCommandLineOption ring_;
-    const QCommandLineOption status_;
-    const QCommandLineOption json_;
-    const QCommandLineOption quit_;
+    QCommandLineOption help_;
+    QCommandLineOption version_;
+    QCommandLineOption hidden_;
+    QCommandLineOption autostart_option_;
+    QCommandLineOption mix_;
+    QCommandLineOption ring_;
+    QCommandLineOption status_;
+    QCommandLineOption json_;
+    QCommandLineOption quit_;
     std::optional<bool> autostart_;
     ControlRequest request_;
     bool control_ = false;

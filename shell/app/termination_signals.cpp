@@ -8,8 +8,6 @@
 #include <csignal>
 #include <utility>
 
-#include "shell/app/translations.h"
-
 namespace {
 
 // [0] is read by the main loop, [1] written by the handler; -1 when closed.
@@ -47,11 +45,8 @@ QString TerminationSignals::catch_from_now() {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_sockets) != 0) {
         const int error = errno;
         g_sockets[0] = g_sockets[1] = -1;
-        // Said before the application object exists.
-        return translated_before_application(
-                   "TerminationSignals",
-                   QT_TR_NOOP("cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without "
-                              "saving its settings"))
+        return tr("cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving "
+                  "its settings")
             .arg(qt_error_string(error));
     }
     set_handler(on_termination_signal);
