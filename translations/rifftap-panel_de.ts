@@ -399,6 +399,18 @@
         <source>Starts with the window hidden, in the system tray or the background; with no display, without a window.</source>
         <translation>Startet mit ausgeblendetem Fenster, in der Systemablage oder im Hintergrund; ohne Anzeige ganz ohne Fenster.</translation>
     </message>
+    <message>
+        <source>no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer (with neither set, the panel runs without a window)</source>
+        <translation>keine Anzeige: die von DISPLAY oder WAYLAND_DISPLAY genannte Anzeige antwortet nicht (ist keine der beiden gesetzt, läuft das Bedienfeld ohne Fenster)</translation>
+    </message>
+    <message>
+        <source>--%1 is given more than once</source>
+        <translation>--%1 ist mehr als einmal angegeben</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Weitere Informationen mit „%1 --help“.</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>

@@ -399,6 +399,18 @@
         <source>Starts with the window hidden, in the system tray or the background; with no display, without a window.</source>
         <translation>Se inicia con la ventana oculta, en la bandeja del sistema o en segundo plano; sin pantalla, sin ventana.</translation>
     </message>
+    <message>
+        <source>no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer (with neither set, the panel runs without a window)</source>
+        <translation>sin pantalla: la que nombra DISPLAY o WAYLAND_DISPLAY no responde (sin ninguna de las dos, el panel funciona sin ventana)</translation>
+    </message>
+    <message>
+        <source>--%1 is given more than once</source>
+        <translation>--%1 se da más de una vez</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Pruebe «%1 --help» para más información.</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>

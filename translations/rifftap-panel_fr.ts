@@ -399,6 +399,18 @@
         <source>Starts with the window hidden, in the system tray or the background; with no display, without a window.</source>
         <translation>Démarre avec la fenêtre masquée, dans la zone de notification ou en arrière-plan ; sans affichage, sans fenêtre.</translation>
     </message>
+    <message>
+        <source>no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer (with neither set, the panel runs without a window)</source>
+        <translation>pas d&apos;affichage : celui que nomme DISPLAY ou WAYLAND_DISPLAY ne répond pas (si aucune n&apos;est définie, le panneau fonctionne sans fenêtre)</translation>
+    </message>
+    <message>
+        <source>--%1 is given more than once</source>
+        <translation>--%1 est donnée plus d&apos;une fois</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Essayez « %1 --help » pour plus d&apos;informations.</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>

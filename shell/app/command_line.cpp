@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
 
 #include "device/device_name.h"
 #include "shell/app/translations.h"
@@ -20,9 +22,10 @@
 namespace {
 
 constexpr const char* program = "rifftap-panel";
-constexpr const char* no_display_line =
+constexpr const char* no_display_line = QT_TRANSLATE_NOOP(
+    "QObject",
     "no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer (with neither set, the panel runs "
-    "without a window)\n";
+    "without a window)");
 constexpr int status_no_display = 1;
 constexpr int status_failed = 1;
 constexpr int status_usage = 2;
@@ -34,7 +37,8 @@ QtMessageHandler g_previous_handler = nullptr;
 // own line and exit status instead. Every other message goes on as before.
 void end_without_a_display(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
-        std::fputs(no_display_line, stderr);
+        const QString line = translated_before_application("QObject", no_display_line) + QLatin1Char('\n');
+        std::fputs(line.toLocal8Bit().constData(), stderr);
         std::_Exit(status_no_display);
     }
     if (g_previous_handler != nullptr) g_previous_handler(type, context, message);
@@ -43,6 +47,52 @@ void end_without_a_display(QtMsgType type, const QMessageLogContext& context, co
 bool has(const char* variable) { return !qEnvironmentVariableIsEmpty(variable); }
 
 void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+// The panel's options and Qt's, with the texts of the language installed when
+// it is made, and what one command line asks of them.
+class PanelCommandLine {
+public:
+    PanelCommandLine();
+
+    // Reads `arguments` (the program's name first): the reason it is no
+    // command line the panel takes, or empty when it is one.
+    QString read(const QStringList& arguments);
+
+    // What a command line that read() took asks for.
+    bool help() const { return parser_.isSet(help_); }
+    bool version() const { return parser_.isSet(version_); }
+    bool hidden() const { return parser_.isSet(hidden_); }
+    bool platform_chosen() const { return parser_.isSet(QStringLiteral("platform")); }
+    // --autostart's value (on: true), or none without it.
+    std::optional<bool> autostart() const { return autostart_; }
+    // The request of --mix, --ring and --quit.
+    const ControlRequest& request() const { return request_; }
+    bool status() const { return parser_.isSet(status_); }
+    bool json() const { return parser_.isSet(json_); }
+    // Nothing to print or do before the panel starts: no --help, --version,
+    // --autostart, nor any of --mix, --ring, --status, --json and --quit.
+    bool starts_the_panel() const { return !help() && !version() && !autostart_ && !control_; }
+
+    QString usage() const { return parser_.helpText(); }
+
+private:
+    // The reason the options read are no command line the panel takes.
+    QString misuse();
+
+    QCommandLineParser parser_;
+    QCommandLineOption help_;
+    QCommandLineOption version_;
+    QCommandLineOption hidden_;
+    QCommandLineOption autostart_option_;
+    QCommandLineOption mix_;
+    QCommandLineOption ring_;
+    QCommandLineOption status_;
+    QCommandLineOption json_;
+    QCommandLineOption quit_;
+    std::optional<bool> autostart_;
+    ControlRequest request_;
+    bool control_ = false;
+};
 
 // Options QGuiApplication and QApplication take from the command line
 // themselves, hidden from the usage.
@@ -60,9 +110,85 @@ void accept_qt_options(QCommandLineParser& parser) {
     }
 }
 
-// --autostart VALUE: the entry written or removed, and what that means.
-int set_autostart(const QString& value) {
-    const bool on = value == QLatin1String("on");
+PanelCommandLine::PanelCommandLine()
+    : help_({QStringLiteral("h"), QStringLiteral("help")}, QObject::tr("Displays this help and exits.")),
+      version_({QStringLiteral("v"), QStringLiteral("version")}, QObject::tr("Displays the version and exits.")),
+      hidden_(QStringLiteral("hidden"),
+              QObject::tr("Starts with the window hidden, in the system tray or the background; with no display, "
+                          "without a window.")),
+      autostart_option_(
+          QStringLiteral("autostart"),
+          QObject::tr("Starts the panel at login with its window hidden (on), or no longer (off), and exits."),
+          QStringLiteral("on|off")),
+      mix_(QStringLiteral("mix"),
+           QObject::tr("Sets the mix level to N (0 to 32), or steps it up or down by N (+N, -N), and exits."),
+           QStringLiteral("N|+N|-N")),
+      ring_(QStringLiteral("ring"), QObject::tr("Switches the ring on or off, or toggles it, and exits."),
+            QStringLiteral("on|off|toggle")),
+      status_(QStringLiteral("status"),
+              QObject::tr("Prints the device's status, the mix level and the ring, and exits.")),
+      json_(QStringLiteral("json"), QObject::tr("With --status: prints it as JSON.")),
+      quit_(QStringLiteral("quit"), QObject::tr("Ends the running panel, saving as Quit does, and exits.")) {
+    parser_.setApplicationDescription(
+        QObject::tr("The control panel of the %1: its mix level and its ring.").arg(QLatin1String(device_name)));
+    // Qt's own options are written with one dash.
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const QCommandLineOption* option :
+         {&help_, &version_, &hidden_, &autostart_option_, &mix_, &ring_, &status_, &json_, &quit_}) {
+        parser_.addOption(*option);
+    }
+    accept_qt_options(parser_);
+}
+
+QString PanelCommandLine::read(const QStringList& arguments) {
+    if (!parser_.parse(arguments)) return parser_.errorText();
+    if (!parser_.positionalArguments().isEmpty()) {
+        return QObject::tr("unexpected argument '%1'").arg(parser_.positionalArguments().constFirst());
+    }
+    return misuse();
+}
+
+QString PanelCommandLine::misuse() {
+    // Each of the panel's options once: a second value would silently win.
+    // Qt's own options are QApplication's, and as it takes them.
+    const QStringList found = parser_.optionNames();
+    for (const QCommandLineOption* option :
+         {&help_, &version_, &hidden_, &autostart_option_, &mix_, &ring_, &status_, &json_, &quit_}) {
+        qsizetype times = 0;
+        for (const QString& name : option->names()) times += found.count(name);
+        if (times > 1) {
+            return QObject::tr("--%1 is given more than once").arg(option->names().constLast());
+        }
+    }
+    // Values match whatever their case: --ring ON is --ring on.
+    if (parser_.isSet(autostart_option_)) {
+        const QString value = parser_.value(autostart_option_);
+        if (value.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0) {
+            autostart_ = true;
+        } else if (value.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0) {
+            autostart_ = false;
+        } else {
+            return QObject::tr("--autostart takes on or off, not '%1'").arg(value);
+        }
+    }
+    request_.quit = parser_.isSet(quit_);
+    control_ =
+        parser_.isSet(mix_) || parser_.isSet(ring_) || parser_.isSet(status_) || parser_.isSet(json_) || request_.quit;
+    if (parser_.isSet(mix_) && !request_.set_mix(parser_.value(mix_))) {
+        return QObject::tr("--mix takes a level from 0 to 32, or a step +N or -N, not '%1'").arg(parser_.value(mix_));
+    }
+    if (parser_.isSet(ring_) && !request_.set_ring(parser_.value(ring_).toLower())) {
+        return QObject::tr("--ring takes on, off or toggle, not '%1'").arg(parser_.value(ring_));
+    }
+    if (parser_.isSet(json_) && !parser_.isSet(status_)) return QObject::tr("--json goes with --status");
+    if (control_ && (autostart_ || parser_.isSet(hidden_))) {
+        return QObject::tr("--mix, --ring, --status and --quit do not go with --autostart or --hidden");
+    }
+    return {};
+}
+
+// --autostart: the entry written (on) or removed, and what that means.
+int set_autostart(bool on) {
     QString error;
     if (!(on ? autostart::enable(&error) : autostart::disable(&error))) {
         print(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(program), error));
@@ -74,111 +200,51 @@ int set_autostart(const QString& value) {
     return EXIT_SUCCESS;
 }
 
+// What the command line prints or does instead of starting the panel, in the
+// user's language: its texts are read again under the catalogues, the
+// panel's and Qt's (the usage's headings, the parser's errors).
+int answer_in_the_users_language(const QStringList& arguments) {
+    // The program's name as the usage shows it, whatever path started it.
+    static char name[] = "rifftap-panel";
+    static char* application_arguments[] = {name, nullptr};
+    int count = 1;
+    // No window and no display: an application object for the translators.
+    const QCoreApplication application(count, application_arguments);
+    install_translations();
+    PanelCommandLine line;
+    if (const QString error = line.read(arguments); !error.isEmpty()) {
+        print(stderr, QStringLiteral("%1: %2\n%3\n")
+                          .arg(QLatin1String(program), error,
+                               QObject::tr("Try '%1 --help' for more information.").arg(QLatin1String(program))));
+        return status_usage;
+    }
+    if (line.help()) {
+        print(stdout, line.usage());
+        return EXIT_SUCCESS;
+    }
+    if (line.autostart()) return set_autostart(*line.autostart());
+    return run_control_command(line.request(), line.status(), line.json());
+}
+
 }  // namespace
 
 std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& options) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QObject::tr("The control panel of the %1: its mix level and its ring.").arg(QLatin1String(device_name)));
-    // Qt's own options are written with one dash.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QObject::tr("Displays this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QObject::tr("Displays the version and exits."));
-    const QCommandLineOption hidden(
-        QStringLiteral("hidden"),
-        QObject::tr("Starts with the window hidden, in the system tray or the background; with no display, "
-                    "without a window."));
-    const QCommandLineOption autostart_option(
-        QStringLiteral("autostart"),
-        QObject::tr("Starts the panel at login with its window hidden (on), or no longer (off), and exits."),
-        QStringLiteral("on|off"));
-    const QCommandLineOption mix_option(
-        QStringLiteral("mix"),
-        QObject::tr("Sets the mix level to N (0 to 32), or steps it up or down by N (+N, -N), and exits."),
-        QStringLiteral("N|+N|-N"));
-    const QCommandLineOption ring_option(QStringLiteral("ring"),
-                                         QObject::tr("Switches the ring on or off, or toggles it, and exits."),
-                                         QStringLiteral("on|off|toggle"));
-    const QCommandLineOption status_option(
-        QStringLiteral("status"), QObject::tr("Prints the device's status, the mix level and the ring, and exits."));
-    const QCommandLineOption json_option(QStringLiteral("json"), QObject::tr("With --status: prints it as JSON."));
-    const QCommandLineOption quit_option(QStringLiteral("quit"),
-                                         QObject::tr("Ends the running panel, saving as Quit does, and exits."));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addOption(hidden);
-    parser.addOption(autostart_option);
-    for (const QCommandLineOption* option : {&mix_option, &ring_option, &status_option, &json_option, &quit_option}) {
-        parser.addOption(*option);
-    }
-    accept_qt_options(parser);
-
-    // Without an application object, Qt's usage names no program.
-    QString usage = parser.helpText();
-    usage.replace(QLatin1String("<executable_name>"), QLatin1String(program));
-
-    QString error;
-    if (!parser.parse(arguments)) {
-        error = parser.errorText();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        error = QObject::tr("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
-    } else if (parser.isSet(autostart_option) && parser.value(autostart_option) != QLatin1String("on") &&
-               parser.value(autostart_option) != QLatin1String("off")) {
-        error = QObject::tr("--autostart takes on or off, not '%1'").arg(parser.value(autostart_option));
-    }
-    ControlRequest request;
-    request.quit = parser.isSet(quit_option);
-    const bool control = parser.isSet(mix_option) || parser.isSet(ring_option) || parser.isSet(status_option) ||
-                         parser.isSet(json_option) || request.quit;
-    const auto control_error = [&]() -> QString {
-        if (parser.isSet(mix_option) && !request.set_mix(parser.value(mix_option))) {
-            return QObject::tr("--mix takes a level from 0 to 32, or a step +N or -N, not '%1'")
-                .arg(parser.value(mix_option));
-        }
-        if (parser.isSet(ring_option) && !request.set_ring(parser.value(ring_option))) {
-            return QObject::tr("--ring takes on, off or toggle, not '%1'").arg(parser.value(ring_option));
-        }
-        if (parser.isSet(json_option) && !parser.isSet(status_option)) {
-            return QObject::tr("--json goes with --status");
-        }
-        if (control && (parser.isSet(autostart_option) || parser.isSet(hidden))) {
-            return QObject::tr("--mix, --ring, --status and --quit do not go with --autostart or --hidden");
-        }
-        return {};
-    };
-    if (error.isEmpty()) error = control_error();
-    if (!error.isEmpty()) {
-        print(stderr, QStringLiteral("%1: %2\n%3").arg(QLatin1String(program), error, usage));
-        return status_usage;
-    }
-    if (parser.isSet(help)) {
-        print(stdout, usage);
-        return EXIT_SUCCESS;
-    }
-    if (parser.isSet(version)) {
+    // Read once without a catalogue: a start of the panel, or the version,
+    // has nothing to translate, and loads none before its window's.
+    PanelCommandLine line;
+    const bool usable = line.read(arguments).isEmpty();
+    if (usable && line.version() && !line.help()) {
         print(stdout, QStringLiteral("%1 %2\n").arg(QLatin1String(program), QLatin1String(RIFFTAP_VERSION)));
         return EXIT_SUCCESS;
     }
-
-    if (parser.isSet(autostart_option)) return set_autostart(parser.value(autostart_option));
-    if (control) {
-        // No window and no display: an application object only for the
-        // translations of what it prints.
-        int count = 1;
-        QCoreApplication application(count, argv);
-        install_translations();
-        return run_control_command(request, parser.isSet(status_option), parser.isSet(json_option));
-    }
-    options.hidden = parser.isSet(hidden);
+    if (!usable || !line.starts_the_panel()) return answer_in_the_users_language(arguments);
+    options.hidden = line.hidden();
     options.activation_token = activation_token::from_environment();
 
-    const bool platform_chosen = has("QT_QPA_PLATFORM") || parser.isSet(QStringLiteral("platform"));
-    if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {
+    if (!has("QT_QPA_PLATFORM") && !line.platform_chosen() && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {
         options.displayless = true;
         // Of Qt's platforms that need no display, "minimal" loads the least:
         // no font database and no screen to draw on. With no window to draw,

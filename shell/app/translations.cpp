@@ -10,6 +10,13 @@ namespace {
 // Where the build puts the panel's catalogues among the program's resources.
 constexpr const char* catalogue_folder = ":/rifftap-panel/translations";
 
+// The panel's catalogue of the user's language into `translator`; false for
+// English or a language the panel does not speak.
+bool load_own(QTranslator& translator) {
+    return translator.load(QLocale(), QStringLiteral("rifftap-panel"), QStringLiteral("_"),
+                           QLatin1String(catalogue_folder));
+}
+
 }  // namespace
 
 void install_translations() {
@@ -17,7 +24,7 @@ void install_translations() {
     if (installed || QCoreApplication::instance() == nullptr) return;
     installed = true;
     auto* own = new QTranslator(QCoreApplication::instance());
-    if (!own->load(QLocale(), QStringLiteral("rifftap-panel"), QStringLiteral("_"), QLatin1String(catalogue_folder))) {
+    if (!load_own(*own)) {
         delete own;
         return;  // English, or a language the panel does not speak: Qt's texts stay English too
     }
@@ -30,4 +37,10 @@ void install_translations() {
     } else {
         delete qt;
     }
+}
+
+QString translated_before_application(const char* context, const char* source) {
+    QTranslator own;
+    const QString text = load_own(own) ? own.translate(context, source) : QString();
+    return text.isEmpty() ? QString::fromUtf8(source) : text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QString>
+
 // The panel's texts and Qt's own (its dialogs' buttons) in the user's
 // language: the first of the user's languages (LANGUAGE, then LC_ALL,
 // LC_MESSAGES and LANG, as QLocale reads them) for which the panel has a
@@ -9,3 +11,10 @@
 // device's name is never in a catalogue. Main thread, once the application
 // object exists; nothing happens on a second call.
 void install_translations();
+
+// `source`, a text of the panel's catalogue under `context` (marked with
+// QT_TRANSLATE_NOOP), in the user's language as install_translations()
+// chooses it, for the few lines said where no translator can be installed:
+// before the application object exists, or while it is being made. Loads
+// the catalogue for this one text: for lines said once, on the way out.
+QString translated_before_application(const char* context, const char* source);

@@ -75,6 +75,7 @@ DBusInterface::~DBusInterface() {
 namespace {
 
 constexpr const char* properties_interface = "org.freedesktop.DBus.Properties";
+constexpr const char* introspectable_interface = "org.freedesktop.DBus.Introspectable";
 
 const char* const interface_xml = R"(  <interface name="io.github.rifftap.panel.Panel">
     <property name="Mix" type="i" access="readwrite"/>
@@ -94,15 +95,37 @@ QString DBusInterface::introspect(const QString& object_path) const {
 }
 
 bool DBusInterface::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.interface() != QLatin1String(properties_interface)) return false;
-    const QVariantList arguments = message.arguments();
+    const QString called = message.interface();
     const QString member = message.member();
-    const bool signature_fits = (member == QLatin1String("Get") && message.signature() == QLatin1String("ss")) ||
-                                (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) ||
-                                (member == QLatin1String("Set") && message.signature() == QLatin1String("ssv"));
-    if (!signature_fits) return false;
+    const bool property_method =
+        member == QLatin1String("Get") || member == QLatin1String("GetAll") || member == QLatin1String("Set");
+    // Introspection is Qt's, and so is an interface the object does not
+    // have (UnknownInterface).
+    if (called == QLatin1String(introspectable_interface) ||
+        (called.isEmpty() && member == QLatin1String("Introspect"))) {
+        return false;
+    }
+    if (called.isEmpty() ? !property_method : called != QLatin1String(properties_interface)) {
+        if (!called.isEmpty() && called != QLatin1String(interface)) return false;
+        connection.send(message.createErrorReply(
+            QDBusError::UnknownMethod,
+            QStringLiteral("no method %1 on %2, which has the properties %3 only (org.freedesktop.DBus.Properties)")
+                .arg(member, QLatin1String(interface), property_names.join(QLatin1String(", ")))));
+        return true;
+    }
+    const QString signature = member == QLatin1String("Get")      ? QStringLiteral("ss")
+                              : member == QLatin1String("GetAll") ? QStringLiteral("s")
+                                                                  : QStringLiteral("ssv");
     QDBusMessage reply;
-    if (arguments.constFirst().toString() != QLatin1String(interface)) {
+    if (!property_method) {
+        reply = message.createErrorReply(QDBusError::UnknownMethod,
+                                         QStringLiteral("no method %1 on %2").arg(member, called));
+    } else if (message.signature() != signature) {
+        reply = message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("%1 takes (%2), not (%3)").arg(member, signature, message.signature()));
+    } else if (const QVariantList arguments = message.arguments();
+               arguments.constFirst().toString() != QLatin1String(interface)) {
         reply = message.createErrorReply(QDBusError::UnknownInterface,
                                          QStringLiteral("no interface %1 here").arg(arguments.constFirst().toString()));
     } else if (member == QLatin1String("GetAll")) {

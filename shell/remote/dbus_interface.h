@@ -21,7 +21,10 @@ class PanelControl;
 // save that fails answers org.freedesktop.DBus.Error.Failed, with the change
 // made. org.freedesktop.DBus.Properties.PropertiesChanged carries
 // every change of these, whoever made it (the user, a script, the device
-// appearing or leaving). Introspectable through Qt's own handling.
+// appearing or leaving). Introspectable through Qt's own handling. A method
+// the interface does not have (it has none) answers
+// org.freedesktop.DBus.Error.UnknownMethod naming it; a Properties method
+// with other arguments than its own, InvalidArgs.
 //
 // Without a session bus, or when the name is taken, the panel runs as
 // before: registration is tried once, at construction, and its failure said

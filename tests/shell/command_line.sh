@@ -19,25 +19,53 @@ no_display='no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer
 # test's runner left open, so that a limit on descriptors counts from 3.
 standard_streams_only='for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done; exec "$@"'
 
-# check NAME STATUS STREAM PATTERN ENV... -- ARGS...
-#   In a case of its own (new_case), PANEL with ARGS under ENV and `limits`
-#   (prlimit's options, none unless the caller sets them; descriptors then
-#   from 3) must exit with STATUS and print on STREAM (stdout or stderr) a
-#   text that PATTERN, a grep -E pattern, matches (line by line).
-check() {
-  local name=$1 status=$2 stream=$3 pattern=$4
-  shift 4
+# run ENV... -- ARGS...
+#   In the current case, PANEL with ARGS under ENV and `limits` (prlimit's
+#   options, none unless the caller sets them; descriptors then from 3):
+#   sets got, the exit status; stdout and stderr in run.out and run.err. The
+#   case speaks English unless ENV says otherwise.
+run() {
   local env_args=()
   while [ "$1" != -- ]; do env_args+=("$1"); shift; done
   shift
   local runner=(timeout 20)
   [ -z "${limits:-}" ] || runner+=(bash -c "$standard_streams_only" bash prlimit "$limits")
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8 \
+    "${env_args[@]}" "${runner[@]}" "$panel" "$@" >"$dir/run.out" 2>"$dir/run.err"
+  got=$?
+}
+
+# check NAME STATUS STREAM PATTERN ENV... -- ARGS...
+#   In a case of its own (new_case), the run must exit with STATUS and print
+#   on STREAM (stdout or stderr) a text that PATTERN, a grep -E pattern,
+#   matches (line by line).
+check() {
+  local name=$1 status=$2 stream=$3 pattern=$4
+  shift 4
   new_case "$name"
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${env_args[@]}" \
-    "${runner[@]}" "$panel" "$@" >"$dir/run.out" 2>"$dir/run.err"
-  local got=$?
+  run "$@"
   if [ "$got" != "$status" ]; then fail "exit status $got, expected $status"
   elif ! grep -Eq -- "$pattern" "$dir/run.${stream#std}"; then fail "$stream does not match /$pattern/"
+  else
+    echo "ok: $name"
+    passes=$((passes + 1))
+  fi
+}
+
+# usage_error NAME REASON ENV... -- ARGS...
+#   The run is a usage error: exit status 2, nothing on standard output, and
+#   on standard error exactly the line "rifftap-panel: REASON" and the
+#   pointer to --help.
+usage_error() {
+  local name=$1 reason=$2
+  shift 2
+  new_case "$name"
+  run "$@"
+  local expected
+  expected=$(printf "rifftap-panel: %s\nTry 'rifftap-panel --help' for more information." "$reason")
+  if [ "$got" != 2 ]; then fail "exit status $got, expected 2"
+  elif [ -s "$dir/run.out" ]; then fail "printed on stdout"
+  elif [ "$(cat "$dir/run.err")" != "$expected" ]; then fail "stderr is not: $expected"
   else
     echo "ok: $name"
     passes=$((passes + 1))
@@ -50,11 +78,45 @@ check "version from the project" 0 stdout "^rifftap-panel ${version//./\\.}$" --
 check "short version" 0 stdout "^rifftap-panel ${version//./\\.}$" -- -v
 check "help needs no display" 0 stdout '^Options:$' -- --help
 check "unknown long option" 2 stderr "^rifftap-panel: Unknown option 'frobnicate'\.$" -- --frobnicate
-check "usage after the error" 2 stderr '^Usage: rifftap-panel \[options\]$' -- --frobnicate
 check "unknown short option" 2 stderr "^rifftap-panel: Unknown option 'q'\.$" -- -q
 check "an argument" 2 stderr "^rifftap-panel: unexpected argument 'song.mid'$" -- song.mid
 check "Qt's options are known" 2 stderr "^rifftap-panel: Unknown option 'frobnicate'\.$" -- -platform offscreen -style fusion --frobnicate
 check "Qt's option wants its value" 2 stderr "Missing value after '-platform'" -- -platform
+
+# A usage error is its reason and where to read more, never the whole usage.
+usage_error "a short usage error" "Unknown option 'frobnicate'." -- --frobnicate
+usage_error "a value out of range" "--mix takes a level from 0 to 32, or a step +N or -N, not '33'" -- --mix 33
+usage_error "a word it does not know" "--ring takes on, off or toggle, not 'maybe'" -- --ring maybe
+# Each of the panel's options once, whatever its spelling: the second value
+# would silently win over the first.
+usage_error "a value given twice" "--mix is given more than once" -- --mix 12 --mix 13
+usage_error "a value given twice, spelt apart" "--ring is given more than once" -- --ring on --ring=on
+usage_error "a flag given twice" "--status is given more than once" -- --status --status
+usage_error "a short and a long name" "--help is given more than once" -- -h --help
+# Values match whatever their case; none of these starts a panel (the ring
+# is on until a setting says otherwise).
+check "a value in capitals" 0 stdout "; ring off$" -- --ring TOGGLE --status
+check "on and off in capitals" 0 stdout "^rifftap-panel: does not start at login$" -- --autostart OFF
+
+# The user's language, the panel's own texts and Qt's: the help (an option's
+# text, the usage's first line), a usage error (Qt's reason, the pointer to
+# --help), a message of --autostart and the line of an unreachable display.
+# Qt's texts are matched loosely (its catalogues differ in their quotes from
+# one Qt release to another); they are never the English ones.
+while IFS='|' read -r language option_line usage_line unknown_line try_line autostart_line display_line; do
+  env_args=("LANGUAGE=$language")
+  check "$language: an option's help" 0 stdout "^  -h, --help +$option_line$" "${env_args[@]}" -- --help
+  check "$language: Qt's usage line" 0 stdout "^$usage_line rifftap-panel \[" "${env_args[@]}" -- --help
+  check "$language: Qt's reason" 2 stderr "^rifftap-panel: $unknown_line$" "${env_args[@]}" -- --frobnicate
+  check "$language: where to read more" 2 stderr "^$try_line$" "${env_args[@]}" -- --frobnicate
+  check "$language: --autostart" 0 stdout "^rifftap-panel ?: $autostart_line$" "${env_args[@]}" -- --autostart off
+  check "$language: no display" 1 stderr "^$display_line" "${env_args[@]}" DISPLAY=:$unreachable --
+done <<'EOF'
+de|Zeigt diese Hilfe an und endet\.|Aufruf:|Unbekannte Option .+frobnicate.+\.|Weitere Informationen mit „rifftap-panel --help“\.|startet nicht bei der Anmeldung|keine Anzeige: die von DISPLAY
+fr|Affiche cette aide et quitte\.|Utilisation.*:|Option inconnue .*frobnicate.*\.|Essayez « rifftap-panel --help » pour plus d'informations\.|ne démarre pas à la connexion|pas d'affichage : celui que nomme DISPLAY
+es|Muestra esta ayuda y sale\.|Uso:|Opción desconocida .*frobnicate.*\.|Pruebe «rifftap-panel --help» para más información\.|no se inicia al iniciar sesión|sin pantalla: la que nombra DISPLAY
+EOF
+
 check "an X display nobody answers" 1 stderr "^$no_display$" DISPLAY=:$unreachable --
 
 # Out of descriptors before anything else (one left, for the loader): the

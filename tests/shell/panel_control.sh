@@ -11,7 +11,8 @@
 #                 Properties.Get, and is in the settings file
 #   D-Bus         Properties.Set of Mix and Ring; PropertiesChanged for
 #                 every change, seen by gdbus monitor; a Mix out of range
-#                 answers InvalidArgs; read-only properties stay so
+#                 answers InvalidArgs; read-only properties stay so; an
+#                 unknown method answers UnknownMethod naming it
 #   bad usage     --mix 33, --ring maybe: exit 2 and nothing changed
 #   a hostile     a client that sends nothing, one that sends garbage and
 #   client        one a line too long delay no request (hostile_clients.py)
@@ -136,6 +137,21 @@ set_property Connected '<true>' | grep -q Error || fail "Set Connected was not r
 [ "$(property Device) $(property Connected)" = "(<''>,) (<false>,)" ] ||
   fail "Device and Connected read $(property Device) $(property Connected)"
 gdbus introspect "${bus[@]}" | grep -q "readwrite i Mix" || fail "the interface is not introspectable"
+# Each error names what is wrong: a method the interface does not have, a
+# Properties method called the wrong way, an interface the object does not
+# have; the panel goes on answering.
+while IFS='|' read -r method arguments expected; do
+  # shellcheck disable=SC2086 # the words of the case
+  answer=$(gdbus call "${bus[@]}" --method "$method" $arguments 2>&1)
+  grep -Eq -- "$expected" <<<"$answer" || fail "$method $arguments answered $answer, not /$expected/"
+done <<EOF
+$interface.Frobnicate||org\.freedesktop\.DBus\.Error\.UnknownMethod: no method Frobnicate on $interface
+$interface.Mix||org\.freedesktop\.DBus\.Error\.UnknownMethod: no method Mix on
+org.freedesktop.DBus.Properties.Frobnicate|$interface|org\.freedesktop\.DBus\.Error\.UnknownMethod: no method Frobnicate
+org.freedesktop.DBus.Properties.Get|$interface|org\.freedesktop\.DBus\.Error\.InvalidArgs: Get takes \(ss\), not \(s\)
+org.example.Elsewhere.Frobnicate||org\.freedesktop\.DBus\.Error\.UnknownInterface
+EOF
+[ "$(property Mix)" = "(<17>,)" ] || fail "after the wrong calls, D-Bus reads $(property Mix)"
 
 # A client that sends nothing, one that sends garbage, one too long: the
 # next command is answered at once.

@@ -17,7 +17,9 @@
 // "raw B0 0C 01" for every message received, before its state line;
 // "replugged" at each replug. Each line is flushed. stderr: "rifftap-emulator:
 // "NAME" at CLIENT:PORT" each time the port exists, one line per message
-// refused, and errors.
+// refused, and errors. --version prints "rifftap-emulator 0.1.0"; a usage
+// error (an unknown option, an argument, a bad or missing value, an option
+// given twice) is named on stderr with a pointer to --help, exit status 2.
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,6 +45,7 @@ constexpr const char* kUsage =
     "  --accept-unconnected\n"
     "                  take messages from clients not connected to the port too\n"
     "  --help          print this and exit\n"
+    "  --version       print the version and exit\n"
     "Prints \"level L ring on|off\" at each change of state; exits on SIGINT or SIGTERM.\n"
     "SIGUSR1 replugs it: its port goes and comes back at the same address at once.\n";
 
@@ -78,24 +82,64 @@ bool apply(DeviceState& state, const snd_seq_event_t& event) {
     return state.level != before.level || state.ring != before.ring;
 }
 
+// A usage error on stderr: "rifftap-emulator: REASON", then where to read
+// more.
+void say_usage_error(const std::string& reason) {
+    std::fprintf(stderr, "rifftap-emulator: %s\nTry 'rifftap-emulator --help' for more information.\n", reason.c_str());
+}
+
+// Reads the options into `options`; --help and --version print and exit
+// with status 0. False after a usage error, said: an unknown option, an
+// argument, a missing or invalid value, or an option given twice (the
+// second value would silently win).
 bool parse_options(int argc, char** argv, Options& options) {
+    bool named = false;
+    bool counted = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        bool again = false;
         if (std::strcmp(arg, "--help") == 0) {
             std::fputs(kUsage, stdout);
             std::exit(0);
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::puts("rifftap-emulator " RIFFTAP_VERSION);
+            std::exit(0);
         } else if (std::strcmp(arg, "--raw") == 0) {
+            again = options.raw;
             options.raw = true;
         } else if (std::strcmp(arg, "--accept-unconnected") == 0) {
+            again = options.accept_unconnected;
             options.accept_unconnected = true;
-        } else if (std::strcmp(arg, "--name") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+        } else if (std::strcmp(arg, "--name") == 0) {
+            if (!has_value || argv[i + 1][0] == '\0') {
+                say_usage_error("--name needs a NAME that is not empty");
+                return false;
+            }
+            again = named;
+            named = true;
             options.name = argv[++i];
-        } else if (std::strcmp(arg, "--exit-after") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(arg, "--exit-after") == 0) {
+            if (!has_value) {
+                say_usage_error("--exit-after needs a number N");
+                return false;
+            }
             char* end = nullptr;
             errno = 0;
-            options.exit_after = std::strtol(argv[++i], &end, 10);
-            if (errno != 0 || *end != '\0' || options.exit_after < 1) return false;
+            const char* value = argv[++i];
+            options.exit_after = std::strtol(value, &end, 10);
+            if (errno != 0 || end == value || *end != '\0' || options.exit_after < 1) {
+                say_usage_error(std::string("--exit-after takes a whole number from 1, not '") + value + "'");
+                return false;
+            }
+            again = counted;
+            counted = true;
         } else {
+            say_usage_error(std::string(arg[0] == '-' ? "unknown option '" : "unexpected argument '") + arg + "'");
+            return false;
+        }
+        if (again) {
+            say_usage_error(std::string(arg) + " is given more than once");
             return false;
         }
     }
@@ -254,10 +298,7 @@ private:
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse_options(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (!parse_options(argc, argv, options)) return 2;
 
     // Signals arrive through a descriptor polled with the sequencer's, so that
     // none is lost between two polls.
