@@ -3,6 +3,10 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <cstdint>
+#include <optional>
+
+#include "platform/qt/qt_preferences.h"
 #include "platform/qt/stderr_line.h"
 #include "shell/desktop/desktop_notification.h"
 #include "shell/desktop/panel_tray.h"
@@ -27,11 +31,25 @@ void tell_without_tray(const QString& what) {
     desktop_notification::show(what, body);
 }
 
+// True the first time ever that the user is to be told what `key` (a key of
+// the settings file, 1 once told) stands for, and from then on false: the
+// key is stored and saved at once. Where the settings cannot be saved, the
+// run's own flag `told` still keeps it to once per run.
+bool first_time(const char* key, bool& told) {
+    if (told) return false;
+    told = true;
+    platform::qt::QtPreferences& preferences = platform::qt::QtPreferences::shared();
+    const std::optional<std::int32_t> stored = preferences.int_value(QLatin1String(key));
+    if (stored && *stored == 1) return false;
+    preferences.set_int_value(QLatin1String(key), 1);
+    static_cast<void>(preferences.synchronize());  // a failed save is said by the store; the run's flag holds
+    return true;
+}
+
 }  // namespace
 
 void HiddenWindowNotices::hidden_in_tray(PanelTray* tray) {
-    if (told_tray_) return;
-    told_tray_ = true;
+    if (!first_time("told_tray", told_tray_)) return;
     const QString text = QObject::tr(
                              "%1 keeps running in the system tray and keeps the device set; "
                              "Quit from the icon's menu ends it")
@@ -41,8 +59,7 @@ void HiddenWindowNotices::hidden_in_tray(PanelTray* tray) {
 }
 
 void HiddenWindowNotices::hidden_in_background() {
-    if (told_background_) return;
-    told_background_ = true;
+    if (!first_time("told_background", told_background_)) return;
     tell_without_tray(
         QObject::tr("%1 keeps running in the background and keeps the device set.").arg(bundle_text("CFBundleName")));
 }

@@ -351,6 +351,7 @@ else
   fi
 fi
 
+# Said the first time ever: the next run, with the same settings, says nothing.
 tray_case "--hidden without a tray"
 start hidden_alone --hidden
 if ! wait_until said hidden_alone.err "$background"; then
@@ -363,10 +364,23 @@ else
   kill -TERM "$pid"
   if ! ended_well "$pid"; then
     fail "SIGTERM: $reason"
-  elif ! saved_values; then
-    fail "SIGTERM did not keep the values: $(cat "$conf")"
+  elif ! saved_values || [ "$(value told_background)" != 1 ]; then
+    fail "SIGTERM did not keep the values, or that the user was told: $(cat "$conf")"
   else
-    passes=$((passes + 1))
+    # Its notice, if any, comes before the loop that takes the signal.
+    start hidden_again --hidden
+    if ! wait_until test -S "$socket"; then
+      fail "the next run did not start"
+    else
+      kill -TERM "$pid"
+      if ! ended_well "$pid"; then
+        fail "SIGTERM of the next run: $reason"
+      elif said hidden_again.err "$background"; then
+        fail "the next run said it again"
+      else
+        passes=$((passes + 1))
+      fi
+    fi
   fi
 fi
 
