@@ -63,7 +63,9 @@ bool AppDelegate::should_finish_launching() {
         [this](const QByteArray& line) { return control_ == nullptr ? QByteArray() : control_->answer(line); },
         options_.activation_token,
         options_.displayless ? SingleInstance::Launch::displayless : SingleInstance::Launch::windowed);
-    return instance_->role() != SingleInstance::Role::second;
+    if (instance_->role() == SingleInstance::Role::second) return false;
+    writer_ = SettingsWriter::claim_for_panel();
+    return writer_ != nullptr;
 }
 
 bool AppDelegate::should_show_window_at_launch() {
