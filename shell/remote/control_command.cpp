@@ -97,12 +97,17 @@ int run_control_command(const ControlRequest& request, bool status, bool json) {
     if (!path.isEmpty() && panel.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {
         return ask_panel(panel, request, status, json);
     }
+    const QString settings = platform::qt::QtPreferences::shared().path();
     platform::qt::say(
-        QCoreApplication::translate("ControlCommand",
-                                    "a panel runs with the settings in %1 but cannot be reached from "
-                                    "here: its socket is not %2 (another session, or another "
-                                    "XDG_RUNTIME_DIR); nothing is changed")
-            .arg(platform::qt::QtPreferences::shared().path(),
-                 path.isEmpty() ? QCoreApplication::translate("ControlCommand", "in a runtime folder") : path));
+        path.isEmpty()
+            ? QCoreApplication::translate("ControlCommand",
+                                          "a panel runs with the settings in %1, but without a runtime folder it "
+                                          "cannot be reached from here; nothing is changed")
+                  .arg(settings)
+            : QCoreApplication::translate("ControlCommand",
+                                          "a panel runs with the settings in %1, but not at %2 (it was started in "
+                                          "another session, or with another XDG_RUNTIME_DIR), so it cannot be "
+                                          "reached from here; nothing is changed")
+                  .arg(settings, path));
     return status_failed;
 }
