@@ -53,6 +53,9 @@ public:
 
 private:
     explicit SettingsWriter(const QString& path) : lock_(path) {}
+    // Takes lock_ for a starting panel, saying why it waits or goes on
+    // without it; false when it stayed held for panel_wait_ms.
+    bool wait_for_writer_lock();
 
     platform::qt::FileLock lock_;
     bool holds_settings_ = false;  // the settings lock too, until the end
