@@ -33,7 +33,7 @@ void wait_at_gate() {
     const std::string waiting = std::string(gate) + ".waiting";
     const int marker = ::open(waiting.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (marker >= 0) ::close(marker);
-    const timespec pause = {0, 5 * 1000 * 1000};
+    const timespec pause = {0, 5L * 1000 * 1000};  // 5 ms
     while (::access(gate, F_OK) == 0) ::nanosleep(&pause, nullptr);
 }
 
