@@ -399,8 +399,8 @@
         <translation>ist größer als %1 KiB</translation>
     </message>
     <message>
-        <source>%1 %2: it would not start the panel, and it is not a file to replace; leaving it alone</source>
-        <translation>%1 %2: damit würde das Panel nicht starten, und es ist keine Datei, die sich ersetzen ließe; es bleibt, wie es ist</translation>
+        <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
+        <translation>%1 %2: das gilt nicht als Eintrag, der das Panel startet, und wird auch nicht ersetzt; es bleibt, wie es ist</translation>
     </message>
 </context>
 <context>

@@ -399,8 +399,8 @@
         <translation>ocupa más de %1 KiB</translation>
     </message>
     <message>
-        <source>%1 %2: it would not start the panel, and it is not a file to replace; leaving it alone</source>
-        <translation>%1 %2: no iniciaría el panel, y no es un archivo que se pueda sustituir; se deja como está</translation>
+        <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
+        <translation>%1 %2: no se toma por una entrada que inicie el panel, ni se sustituye; se deja como está</translation>
     </message>
 </context>
 <context>

@@ -399,8 +399,8 @@
         <translation>dépasse %1 Kio</translation>
     </message>
     <message>
-        <source>%1 %2: it would not start the panel, and it is not a file to replace; leaving it alone</source>
-        <translation>%1 %2 : il ne lancerait pas le panneau, et ce n&apos;est pas un fichier à remplacer ; il est laissé tel quel</translation>
+        <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
+        <translation>%1 %2 : ce n&apos;est pas pris pour une entrée qui lance le panneau, ni remplacé ; il est laissé tel quel</translation>
     </message>
 </context>
 <context>

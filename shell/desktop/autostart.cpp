@@ -146,8 +146,9 @@ bool enable(QString* error) {
     const Reading reading = read_entry(path);
     if (reading.state == Reading::State::starts) return true;
     if (reading.state == Reading::State::unusable) {
-        *error = QObject::tr("%1 %2: it would not start the panel, and it is not a file to replace; leaving it alone")
-                     .arg(path, reading.problem);
+        *error =
+            QObject::tr("%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone")
+                .arg(path, reading.problem);
         return false;
     }
     // The settings' own checked writer: a failed write (a full disk) leaves no

@@ -98,7 +98,7 @@ for kind in "a link to /dev/null" "a FIFO" "a link to a FIFO" "a file of 65 KiB"
   esac
   before=$(stat -c '%F %s %N' "$entry")
   run --autostart on
-  if [ "$status" != 1 ] || ! said run.err "would not start the panel" || [ -s "$dir/run.out" ]; then
+  if [ "$status" != 1 ] || ! said run.err "left alone" || [ -s "$dir/run.out" ]; then
     fail "exit status $status, expected 1 with the reason said: $(cat "$dir/run.out" "$dir/run.err")"
   elif [ "$(stat -c '%F %s %N' "$entry")" != "$before" ]; then
     fail "it was changed: $(stat -c '%F %s %N' "$entry")"
@@ -129,7 +129,7 @@ fi
 autostart_case "a folder at the entry's path"
 mkdir -p "$entry"
 run --autostart on
-if [ "$status" != 1 ] || ! [ -d "$entry" ] || ! said run.err "not a file"; then
+if [ "$status" != 1 ] || ! [ -d "$entry" ] || ! grep -qE "not a (regular )?file" "$dir/run.err"; then
   fail "on: exit status $status, expected 1 with the folder kept and the reason said"
 else
   run --autostart off
