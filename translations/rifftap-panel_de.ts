@@ -39,8 +39,20 @@
         <translation>ein Panel läuft, antwortet aber nicht</translation>
     </message>
     <message>
-        <source>%1 stays locked: a panel is starting or stuck</source>
-        <translation>%1 bleibt gesperrt: ein Panel startet gerade oder hängt</translation>
+        <source>no private runtime folder to reach a running panel through (%1): a panel that runs is found by its lock beside the settings</source>
+        <translation>kein privater Laufzeitordner, über den ein laufendes Panel erreichbar wäre (%1): ein laufendes Panel wird an seiner Sperre neben den Einstellungen erkannt</translation>
+    </message>
+    <message>
+        <source>the settings stay locked by another process: nothing is changed</source>
+        <translation>die Einstellungen bleiben von einem anderen Prozess gesperrt: nichts wird geändert</translation>
+    </message>
+    <message>
+        <source>a panel runs with the settings in %1, but without a runtime folder it cannot be reached from here; nothing is changed</source>
+        <translation>ein Panel läuft mit den Einstellungen in %1, ist aber ohne Laufzeitordner von hier aus nicht erreichbar; nichts wird geändert</translation>
+    </message>
+    <message>
+        <source>a panel runs with the settings in %1, but not at %2 (it was started in another session, or with another XDG_RUNTIME_DIR), so it cannot be reached from here; nothing is changed</source>
+        <translation>ein Panel läuft mit den Einstellungen in %1, aber nicht unter %2 (es wurde in einer anderen Sitzung oder mit einem anderen XDG_RUNTIME_DIR gestartet) und ist daher von hier aus nicht erreichbar; nichts wird geändert</translation>
     </message>
 </context>
 <context>
@@ -165,6 +177,10 @@
         <source>cannot make it private: %1</source>
         <translation>er lässt sich nicht privat machen: %1</translation>
     </message>
+    <message>
+        <source>too busy to read the request</source>
+        <translation>zu beschäftigt, um die Anfrage zu lesen</translation>
+    </message>
 </context>
 <context>
     <name>OfflineControl</name>
@@ -265,10 +281,6 @@
     <message>
         <source>%1 keeps running in the system tray and keeps the device set; Quit from the icon&apos;s menu ends it</source>
         <translation>%1 läuft in der Systemablage weiter und hält das Gerät eingestellt; „Beenden“ im Menü des Symbols beendet es</translation>
-    </message>
-    <message>
-        <source>%1 is not a file; leaving it alone</source>
-        <translation>%1 ist keine Datei und bleibt, wie es ist</translation>
     </message>
     <message>
         <source>cannot write %1: %2</source>
@@ -411,6 +423,22 @@
         <source>Try &apos;%1 --help&apos; for more information.</source>
         <translation>Weitere Informationen mit „%1 --help“.</translation>
     </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>is a symbolic link to %1, not to a regular file</source>
+        <translation>ist ein symbolischer Link auf %1, nicht auf eine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>is larger than %1 KiB</source>
+        <translation>ist größer als %1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
+        <translation>%1 %2: das gilt nicht als Eintrag, der das Panel startet, und wird auch nicht ersetzt; es bleibt, wie es ist</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>
@@ -528,6 +556,45 @@
     <message>
         <source>no folder for the settings (%1): starting with the defaults, and the settings are not saved</source>
         <translation>kein Ordner für die Einstellungen (%1): es wird mit den Vorgaben begonnen, und die Einstellungen werden nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>no settings file, so no lock for it</source>
+        <translation>keine Einstellungsdatei, also auch keine Sperre für sie</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWriter</name>
+    <message>
+        <source>%1; going on without it</source>
+        <translation>%1; es geht ohne sie weiter</translation>
+    </message>
+    <message>
+        <source>%1 is held: another panel or a command changes the settings; waiting up to %2 s</source>
+        <translation>%1 ist belegt: ein anderes Panel oder ein Befehl ändert die Einstellungen; es wird bis zu %2 s gewartet</translation>
+    </message>
+    <message>
+        <source>another panel runs with the settings in %1, in another session or environment (its socket is not where this launch looks): ending, so that it stays their only writer</source>
+        <translation>ein anderes Panel läuft mit den Einstellungen in %1, in einer anderen Sitzung oder Umgebung (sein Socket ist nicht dort, wo dieser Start sucht): dieser Start endet, damit es die Einstellungen als einziges schreibt</translation>
+    </message>
+    <message>
+        <source>%1 %2; running without it</source>
+        <translation>%1 %2; es läuft ohne sie</translation>
+    </message>
+    <message>
+        <source>%1; waiting up to %2 s for the change in progress to be saved</source>
+        <translation>%1; es wird bis zu %2 s gewartet, bis die laufende Änderung gespeichert ist</translation>
+    </message>
+    <message>
+        <source>%1; starting with the settings as they are</source>
+        <translation>%1; es wird mit den Einstellungen begonnen, wie sie sind</translation>
+    </message>
+    <message>
+        <source>%1: waiting up to %2 s for its change</source>
+        <translation>%1: es wird bis zu %2 s auf dessen Änderung gewartet</translation>
+    </message>
+    <message>
+        <source>%1 %2; changing the settings without it</source>
+        <translation>%1 %2; die Einstellungen werden ohne sie geändert</translation>
     </message>
 </context>
 <context>

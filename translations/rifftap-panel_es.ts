@@ -39,8 +39,20 @@
         <translation>hay un panel en ejecución, pero no responde</translation>
     </message>
     <message>
-        <source>%1 stays locked: a panel is starting or stuck</source>
-        <translation>%1 sigue bloqueado: un panel se está iniciando o está colgado</translation>
+        <source>no private runtime folder to reach a running panel through (%1): a panel that runs is found by its lock beside the settings</source>
+        <translation>no hay carpeta privada de ejecución a través de la que llegar a un panel en ejecución (%1): un panel en ejecución se reconoce por su bloqueo junto a los ajustes</translation>
+    </message>
+    <message>
+        <source>the settings stay locked by another process: nothing is changed</source>
+        <translation>los ajustes siguen bloqueados por otro proceso: no se cambia nada</translation>
+    </message>
+    <message>
+        <source>a panel runs with the settings in %1, but without a runtime folder it cannot be reached from here; nothing is changed</source>
+        <translation>hay un panel en ejecución con los ajustes de %1, pero sin carpeta de ejecución no se puede llegar a él desde aquí; no se cambia nada</translation>
+    </message>
+    <message>
+        <source>a panel runs with the settings in %1, but not at %2 (it was started in another session, or with another XDG_RUNTIME_DIR), so it cannot be reached from here; nothing is changed</source>
+        <translation>hay un panel en ejecución con los ajustes de %1, pero no en %2 (se inició en otra sesión o con otro XDG_RUNTIME_DIR), así que no se puede llegar a él desde aquí; no se cambia nada</translation>
     </message>
 </context>
 <context>
@@ -165,6 +177,10 @@
         <source>cannot make it private: %1</source>
         <translation>no se puede hacer privado: %1</translation>
     </message>
+    <message>
+        <source>too busy to read the request</source>
+        <translation>demasiado ocupado para leer la petición</translation>
+    </message>
 </context>
 <context>
     <name>OfflineControl</name>
@@ -265,10 +281,6 @@
     <message>
         <source>%1 keeps running in the system tray and keeps the device set; Quit from the icon&apos;s menu ends it</source>
         <translation>%1 sigue en la bandeja del sistema y mantiene el dispositivo ajustado; «Salir» en el menú del icono lo cierra</translation>
-    </message>
-    <message>
-        <source>%1 is not a file; leaving it alone</source>
-        <translation>%1 no es un archivo; se deja como está</translation>
     </message>
     <message>
         <source>cannot write %1: %2</source>
@@ -411,6 +423,22 @@
         <source>Try &apos;%1 --help&apos; for more information.</source>
         <translation>Pruebe «%1 --help» para más información.</translation>
     </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>no se puede leer: %1</translation>
+    </message>
+    <message>
+        <source>is a symbolic link to %1, not to a regular file</source>
+        <translation>es un enlace simbólico a %1, no a un archivo normal</translation>
+    </message>
+    <message>
+        <source>is larger than %1 KiB</source>
+        <translation>ocupa más de %1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
+        <translation>%1 %2: no se toma por una entrada que inicie el panel, ni se sustituye; se deja como está</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>
@@ -528,6 +556,45 @@
     <message>
         <source>no folder for the settings (%1): starting with the defaults, and the settings are not saved</source>
         <translation>no hay carpeta para los ajustes (%1): se empieza con los valores predeterminados y los ajustes no se guardan</translation>
+    </message>
+    <message>
+        <source>no settings file, so no lock for it</source>
+        <translation>no hay archivo de ajustes, así que tampoco bloqueo para él</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWriter</name>
+    <message>
+        <source>%1; going on without it</source>
+        <translation>%1; se sigue sin él</translation>
+    </message>
+    <message>
+        <source>%1 is held: another panel or a command changes the settings; waiting up to %2 s</source>
+        <translation>%1 está ocupado: otro panel o una orden cambia los ajustes; se espera hasta %2 s</translation>
+    </message>
+    <message>
+        <source>another panel runs with the settings in %1, in another session or environment (its socket is not where this launch looks): ending, so that it stays their only writer</source>
+        <translation>otro panel está en ejecución con los ajustes de %1, en otra sesión u otro entorno (su socket no está donde lo busca este inicio): se termina, para que siga siendo el único que los escribe</translation>
+    </message>
+    <message>
+        <source>%1 %2; running without it</source>
+        <translation>%1 %2; se sigue sin él</translation>
+    </message>
+    <message>
+        <source>%1; waiting up to %2 s for the change in progress to be saved</source>
+        <translation>%1; se espera hasta %2 s a que se guarde el cambio en curso</translation>
+    </message>
+    <message>
+        <source>%1; starting with the settings as they are</source>
+        <translation>%1; se empieza con los ajustes tal como están</translation>
+    </message>
+    <message>
+        <source>%1: waiting up to %2 s for its change</source>
+        <translation>%1: se espera hasta %2 s a que termine su cambio</translation>
+    </message>
+    <message>
+        <source>%1 %2; changing the settings without it</source>
+        <translation>%1 %2; los ajustes se cambian sin él</translation>
     </message>
 </context>
 <context>

@@ -39,8 +39,20 @@
         <translation>un panneau est en cours d&apos;exécution mais ne répond pas</translation>
     </message>
     <message>
-        <source>%1 stays locked: a panel is starting or stuck</source>
-        <translation>%1 reste verrouillé : un panneau démarre ou est bloqué</translation>
+        <source>no private runtime folder to reach a running panel through (%1): a panel that runs is found by its lock beside the settings</source>
+        <translation>aucun dossier d&apos;exécution privé par lequel joindre un panneau en cours d&apos;exécution (%1) : un panneau en cours d&apos;exécution est reconnu à son verrou à côté des réglages</translation>
+    </message>
+    <message>
+        <source>the settings stay locked by another process: nothing is changed</source>
+        <translation>les réglages restent verrouillés par un autre processus : rien n&apos;est modifié</translation>
+    </message>
+    <message>
+        <source>a panel runs with the settings in %1, but without a runtime folder it cannot be reached from here; nothing is changed</source>
+        <translation>un panneau fonctionne avec les réglages de %1, mais sans dossier d&apos;exécution il ne peut pas être joint d&apos;ici ; rien n&apos;est modifié</translation>
+    </message>
+    <message>
+        <source>a panel runs with the settings in %1, but not at %2 (it was started in another session, or with another XDG_RUNTIME_DIR), so it cannot be reached from here; nothing is changed</source>
+        <translation>un panneau fonctionne avec les réglages de %1, mais pas à %2 (il a été lancé dans une autre session, ou avec un autre XDG_RUNTIME_DIR) : il ne peut donc pas être joint d&apos;ici ; rien n&apos;est modifié</translation>
     </message>
 </context>
 <context>
@@ -165,6 +177,10 @@
         <source>cannot make it private: %1</source>
         <translation>impossible de la rendre privée : %1</translation>
     </message>
+    <message>
+        <source>too busy to read the request</source>
+        <translation>trop occupé pour lire la requête</translation>
+    </message>
 </context>
 <context>
     <name>OfflineControl</name>
@@ -265,10 +281,6 @@
     <message>
         <source>%1 keeps running in the system tray and keeps the device set; Quit from the icon&apos;s menu ends it</source>
         <translation>%1 continue dans la zone de notification et garde l&apos;appareil réglé ; « Quitter » dans le menu de l&apos;icône l&apos;arrête</translation>
-    </message>
-    <message>
-        <source>%1 is not a file; leaving it alone</source>
-        <translation>%1 n&apos;est pas un fichier ; il reste tel quel</translation>
     </message>
     <message>
         <source>cannot write %1: %2</source>
@@ -411,6 +423,22 @@
         <source>Try &apos;%1 --help&apos; for more information.</source>
         <translation>Essayez « %1 --help » pour plus d&apos;informations.</translation>
     </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>ne peut pas être lu : %1</translation>
+    </message>
+    <message>
+        <source>is a symbolic link to %1, not to a regular file</source>
+        <translation>est un lien symbolique vers %1, pas vers un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>is larger than %1 KiB</source>
+        <translation>dépasse %1 Kio</translation>
+    </message>
+    <message>
+        <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
+        <translation>%1 %2 : ce n&apos;est pas pris pour une entrée qui lance le panneau, ni remplacé ; il est laissé tel quel</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>
@@ -528,6 +556,45 @@
     <message>
         <source>no folder for the settings (%1): starting with the defaults, and the settings are not saved</source>
         <translation>aucun dossier pour les réglages (%1) : démarrage avec les valeurs par défaut, et les réglages ne sont pas enregistrés</translation>
+    </message>
+    <message>
+        <source>no settings file, so no lock for it</source>
+        <translation>aucun fichier de réglages, donc aucun verrou pour lui</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWriter</name>
+    <message>
+        <source>%1; going on without it</source>
+        <translation>%1 ; on continue sans lui</translation>
+    </message>
+    <message>
+        <source>%1 is held: another panel or a command changes the settings; waiting up to %2 s</source>
+        <translation>%1 est pris : un autre panneau ou une commande modifie les réglages ; attente jusqu&apos;à %2 s</translation>
+    </message>
+    <message>
+        <source>another panel runs with the settings in %1, in another session or environment (its socket is not where this launch looks): ending, so that it stays their only writer</source>
+        <translation>un autre panneau fonctionne avec les réglages de %1, dans une autre session ou un autre environnement (sa socket n&apos;est pas là où ce lancement la cherche) : fin, pour qu&apos;il reste le seul à les écrire</translation>
+    </message>
+    <message>
+        <source>%1 %2; running without it</source>
+        <translation>%1 %2 ; fonctionnement sans lui</translation>
+    </message>
+    <message>
+        <source>%1; waiting up to %2 s for the change in progress to be saved</source>
+        <translation>%1 ; attente jusqu&apos;à %2 s que la modification en cours soit enregistrée</translation>
+    </message>
+    <message>
+        <source>%1; starting with the settings as they are</source>
+        <translation>%1 ; démarrage avec les réglages tels qu&apos;ils sont</translation>
+    </message>
+    <message>
+        <source>%1: waiting up to %2 s for its change</source>
+        <translation>%1 : attente jusqu&apos;à %2 s de sa modification</translation>
+    </message>
+    <message>
+        <source>%1 %2; changing the settings without it</source>
+        <translation>%1 %2 ; les réglages sont modifiés sans lui</translation>
     </message>
 </context>
 <context>

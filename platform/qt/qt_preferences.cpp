@@ -76,6 +76,37 @@ QtPreferences::QtPreferences(const UserPath& location) : file_(location.path) {
                      .arg(location.error));
         return;
     }
+    read_file();
+}
+
+QString QtPreferences::lock_path() const {
+    return file_.path().isEmpty() ? QString() : file_.path() + QStringLiteral(".lock");
+}
+
+FileLock::Result QtPreferences::hold_lock(int wait_ms, QString* problem) {
+    if (held_lock_ != nullptr) return FileLock::Result::locked;
+    if (file_.path().isEmpty()) {
+        if (problem != nullptr) {
+            *problem = QCoreApplication::translate("Settings", "no settings file, so no lock for it");
+        }
+        return FileLock::Result::refused;
+    }
+    QDir().mkpath(QFileInfo(file_.path()).absolutePath());
+    auto lock = std::make_unique<FileLock>(lock_path());
+    const FileLock::Result result = lock->lock(wait_ms);
+    if (result == FileLock::Result::locked) {
+        held_lock_ = std::move(lock);
+        file_.remove_leftovers();
+    } else if (problem != nullptr) {
+        *problem = QStringLiteral("%1 %2").arg(lock->path(), lock->problem());
+    }
+    if (result != FileLock::Result::busy) read_file();
+    return result;
+}
+
+void QtPreferences::release_lock() { held_lock_.reset(); }
+
+void QtPreferences::read_file() {
     SettingsFile::Reading reading = file_.read();
     text_ = std::move(reading.text);
     const QString& problem = reading.problem;
@@ -132,11 +163,15 @@ bool QtPreferences::synchronize() {
     if (unsaved_.isEmpty()) return true;
     if (!writable_) return false;  // said when the file was read
     // Without its folder there is no lock, and the save says why it failed.
-    FileLock lock(file_.path() + QStringLiteral(".lock"));
-    if (QDir().mkpath(QFileInfo(file_.path()).absolutePath()) && lock.lock(lock_wait_ms) != FileLock::Result::locked) {
-        say_once(lock_skipped,
-                 QCoreApplication::translate("Settings", "%1 %2; saving without it").arg(lock.path(), lock.problem()));
+    FileLock lock(lock_path());
+    if (held_lock_ == nullptr && QDir().mkpath(QFileInfo(file_.path()).absolutePath())) {
+        if (lock.lock(lock_wait_ms) != FileLock::Result::locked) {
+            say_once(
+                lock_skipped,
+                QCoreApplication::translate("Settings", "%1 %2; saving without it").arg(lock.path(), lock.problem()));
+        }
     }
+    if (held_lock_ != nullptr || lock.is_locked()) file_.remove_leftovers();
     SettingsFile::Reading now = file_.read();
     const bool kept_as_bad = now.state == SettingsFile::State::damaged;
     if (!may_replace(now)) return false;

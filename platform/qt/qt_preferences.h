@@ -7,8 +7,10 @@
 #include <QtCore/QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "platform/qt/file_lock.h"
 #include "platform/qt/settings_file.h"
 #include "platform/qt/settings_text.h"
 #include "platform/qt/user_folders.h"
@@ -30,8 +32,11 @@ namespace platform::qt {
 // set are dropped until it fits, and the file as it was is kept as
 // <file>.bad. Each such problem is said once on stderr, as a line starting
 // "rifftap-panel: ". Neither reading nor the lock ever blocks on what stands
-// at their paths; a save waits at most lock_wait_ms for the lock. Main thread
-// only.
+// at their paths; a save waits at most lock_wait_ms for the lock. A save
+// made under the lock, and hold_lock(), first remove the temporary files a
+// save killed between its link and its rename left beside the file
+// (SettingsFile::remove_leftovers): no other save is in flight then. Main
+// thread only.
 class QtPreferences final {
 public:
     // How long a save waits for the lock file QSettings uses (<path>.lock,
@@ -74,6 +79,20 @@ public:
     bool synchronize();
 
     const QString& path() const { return file_.path(); }
+    // <path>.lock, the lock every save is made under; empty without a path.
+    QString lock_path() const;
+
+    // Takes the lock and keeps it until release_lock(), waiting at most
+    // `wait_ms` milliseconds for it, and reads the file again: a change
+    // computed from what is read from now on and saved before release_lock()
+    // loses no other process's save. Saves meanwhile take no lock of their
+    // own. When it does not lock, `problem` says why, as a whole sentence
+    // that starts with the lock's path (for the caller to say); the file is
+    // read again all the same unless another process holds the lock.
+    FileLock::Result hold_lock(int wait_ms, QString* problem);
+    // Lets the lock go (the file beside it is removed); nothing when not held.
+    void release_lock();
+    bool holds_lock() const { return held_lock_ != nullptr; }
 
 private:
     enum Notice : unsigned {
@@ -85,6 +104,8 @@ private:
         keys_dropped = 32,
     };
     void say_once(Notice notice, const QString& text);
+    // Reads the file at the path into text_, saying once what is wrong with it.
+    void read_file();
     // Removes keys no one here read or set, the largest first, until their
     // lines add up to `excess` bytes (> 0) or none is left; answers how many.
     int drop_unused_keys(SettingsText& text, qsizetype excess) const;
@@ -97,6 +118,7 @@ private:
     mutable QSet<QByteArray> used_;  // every key read or set: the ones a save keeps
     bool writable_ = true;
     unsigned said_ = 0;
+    std::unique_ptr<FileLock> held_lock_;  // set between hold_lock() and release_lock()
 };
 
 }  // namespace platform::qt

@@ -7,6 +7,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,15 @@ namespace platform::qt {
 namespace {
 
 constexpr int max_link_hops = 40;  // as the kernel's own limit
+// The random part of a QSaveFile's temporary name: <file>.XXXXXX.
+constexpr qsizetype temporary_suffix = 6;
+
+bool is_temporary_name(const QByteArray& name, const QByteArray& prefix) {
+    if (name.size() != prefix.size() + temporary_suffix || !name.startsWith(prefix)) return false;
+    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
 
 QString error_text(int error) { return qt_error_string(error); }
 
@@ -189,6 +199,30 @@ QString SettingsFile::set_aside() const {
     }
     if (::rename(file.constData(), bad.constData()) == 0) return {};
     return error_text(errno);
+}
+
+}  // namespace platform::qt
+
+namespace platform::qt {
+
+int SettingsFile::remove_leftovers() const {
+    const QFileInfo file(target());
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+    const QByteArray prefix = QFile::encodeName(file.fileName()) + '.';
+    DIR* listing = ::opendir(folder.constData());
+    if (listing == nullptr) return 0;
+    const int folder_fd = ::dirfd(listing);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!is_temporary_name(name, prefix)) continue;
+        struct stat info = {};
+        if (::fstatat(folder_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (::unlinkat(folder_fd, name.constData(), 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 }  // namespace platform::qt

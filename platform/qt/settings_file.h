@@ -61,6 +61,12 @@ public:
     // or, where the file system has no links, the target moved there. Answers
     // empty, or why it failed.
     QString set_aside() const;
+    // Removes what a save killed between its link and its rename leaves
+    // beside the target: regular files of this user's named <target>.XXXXXX
+    // (six letters or digits, as QSaveFile names its temporary file). Only
+    // for a caller that holds the lock every save is made under, so that no
+    // save is in flight. Answers how many were removed.
+    int remove_leftovers() const;
 
 private:
     QString path_;

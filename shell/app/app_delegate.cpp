@@ -76,6 +76,8 @@ bool AppDelegate::should_finish_launching() {
         options_.activation_token,
         options_.displayless ? SingleInstance::Launch::displayless : SingleInstance::Launch::windowed);
     if (instance_->role() == SingleInstance::Role::second) return false;
+    writer_ = SettingsWriter::claim_for_panel();
+    if (writer_ == nullptr) return false;
     if (!tray_available_ && has_screen()) presence_ = std::make_unique<TrayPresence>();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "shell/desktop/hidden_window_notices.h"
 #include "shell/desktop/panel_tray.h"
 #include "shell/desktop/tray_presence.h"
+#include "shell/guard/settings_writer.h"
 #include "shell/guard/single_instance.h"
 #include "shell/remote/dbus_interface.h"
 #include "shell/remote/panel_control.h"
@@ -94,6 +95,8 @@ private:
     // Destroyed last: on a hand-over the socket goes after the bus name, so
     // the launch that takes over finds both free.
     std::unique_ptr<SingleInstance> instance_;
+    // Held from before the settings are read until after the last save.
+    std::unique_ptr<SettingsWriter> writer_;
     std::unique_ptr<TerminationSignals> signals_;
     BackgroundPolicy policy_{true};
     HiddenWindowNotices notices_;

@@ -2,10 +2,19 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QObject>
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/qt/file_kind.h"
 #include "platform/qt/settings_file.h"
 #include "platform/qt/user_folders.h"
 
@@ -51,22 +60,79 @@ QString exec_quoted(const QString& argument) {
 // Entries are small; anything larger is not one of ours and is not read.
 constexpr qint64 largest_entry = qint64{64} * 1024;
 
-// True when the file at `path` turns the entry off (Hidden=true in its
-// [Desktop Entry] group).
-bool says_hidden(const QString& path) {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > largest_entry || !file.open(QIODevice::ReadOnly)) return false;
+// What stands at the entry's path, as a desktop would take it at login.
+struct Reading {
+    enum class State {
+        missing,     // nothing there (or a link to nothing): an entry may be written
+        starts,      // an entry that starts the panel
+        turned_off,  // an entry that says Hidden=true or X-GNOME-Autostart-enabled=false
+        unusable,    // not a regular file, too large or unreadable: left alone
+    };
+    State state = State::missing;
+    QString problem;  // for unusable: the end of a sentence that starts with the path
+};
+
+// The value of `key` in the [Desktop Entry] group of `text`, or none.
+std::optional<QByteArray> entry_value(const QByteArray& text, const QByteArray& key) {
     bool in_entry = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : text.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith('[')) in_entry = line == "[Desktop Entry]";
         if (!in_entry) continue;
         const qsizetype equals = line.indexOf('=');
-        if (equals < 0 || line.left(equals).trimmed() != "Hidden") continue;
-        return line.mid(equals + 1).trimmed() == "true";
+        if (equals < 0 || line.left(equals).trimmed() != key) continue;
+        return line.mid(equals + 1).trimmed();
     }
-    return false;
+    return std::nullopt;
+}
+
+// Reads what is at `path` without ever blocking on it: its kind is looked at
+// before it is opened, and it is opened without waiting (O_NONBLOCK).
+Reading read_entry(const QString& path) {
+    Reading reading;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat link = {};
+    struct stat info = {};
+    if (::lstat(native.constData(), &link) != 0) return reading;
+    if (::stat(native.constData(), &info) != 0) {
+        if (errno == ENOENT) return reading;
+        reading.state = Reading::State::unusable;
+        reading.problem = QObject::tr("cannot be read: %1").arg(qt_error_string(errno));
+        return reading;
+    }
+    reading.state = Reading::State::unusable;
+    if (!S_ISREG(info.st_mode)) {
+        reading.problem = S_ISLNK(link.st_mode) ? QObject::tr("is a symbolic link to %1, not to a regular file")
+                                                      .arg(platform::qt::file_kind(info.st_mode))
+                                                : platform::qt::not_regular_file(info.st_mode);
+        return reading;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reading.problem = QObject::tr("cannot be read: %1").arg(qt_error_string(errno));
+        return reading;
+    }
+    QFile file;
+    QByteArray text;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reading.problem = platform::qt::not_regular_file(info.st_mode);
+    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        reading.problem = QObject::tr("cannot be read: %1").arg(file.errorString());
+    } else {
+        text = file.read(largest_entry + 1);
+        if (text.size() > largest_entry) {
+            reading.problem = QObject::tr("is larger than %1 KiB").arg(largest_entry / 1024);
+        } else if (file.error() != QFileDevice::NoError) {
+            reading.problem = QObject::tr("cannot be read: %1").arg(file.errorString());
+        }
+    }
+    file.close();
+    ::close(fd);
+    if (!reading.problem.isEmpty()) return reading;
+    const bool hidden = entry_value(text, "Hidden") == QByteArray("true");
+    const bool gnome_off = entry_value(text, "X-GNOME-Autostart-enabled") == QByteArray("false");
+    reading.state = hidden || gnome_off ? Reading::State::turned_off : Reading::State::starts;
+    return reading;
 }
 
 // The entry's path, or why there is none.
@@ -102,10 +168,7 @@ QString entry_path() { return entry().path; }
 
 bool enabled() {
     const QString path = entry_path();
-    if (path.isEmpty()) return false;
-    const QFileInfo info(path);
-    // A link counts by what it points to; a broken one turns nothing on.
-    return info.exists() && !info.isDir() && !says_hidden(path);
+    return !path.isEmpty() && read_entry(path).state == Reading::State::starts;
 }
 
 QByteArray entry_text() {
@@ -131,10 +194,14 @@ bool enable(QString* error) {
         *error = no_folder(found);
         return false;
     }
-    if (enabled()) return true;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        *error = QObject::tr("%1 is not a file; leaving it alone").arg(path);
+    // An entry that starts the panel is kept as it is, with any key added by
+    // hand; one turned off is replaced.
+    const Reading reading = read_entry(path);
+    if (reading.state == Reading::State::starts) return true;
+    if (reading.state == Reading::State::unusable) {
+        *error =
+            QObject::tr("%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone")
+                .arg(path, reading.problem);
         return false;
     }
     // The settings' own checked writer: a failed write (a full disk) leaves no

@@ -17,15 +17,21 @@ namespace autostart {
 // so).
 QString entry_path();
 
-// Whether the panel starts at login: an entry is at the path, whoever made
-// it, and it does not say Hidden=true (how a user turns an entry off).
-// Read afresh at each call, so an entry made or removed by hand counts.
+// Whether the panel starts at login: a regular file (or a link to one) of at
+// most 64 KiB is at the path, whoever made it, and its [Desktop Entry] says
+// neither Hidden=true (how a user turns an entry off) nor
+// X-GNOME-Autostart-enabled=false (GNOME's switch). Read afresh at each call,
+// without ever blocking on what is there, so an entry made or removed by
+// hand counts.
 bool enabled();
 
 // Writes the panel's own entry (atomically: a new file renamed into place),
 // making the folder where it is missing; an entry that already turns the
-// panel on is kept as it is. False with `error` set when it cannot be done;
-// without an autostart folder nothing is made.
+// panel on is kept as it is, keys added by hand and all, and one that turns
+// it off is replaced. False with `error` set when it cannot be done: no
+// autostart folder, or something there that would not start the panel and
+// is no entry to replace (a FIFO, a device or a link to one, a folder, a file
+// too large or unreadable), which is left alone.
 bool enable(QString* error);
 
 // Removes the entry; nothing to do when there is none. False with `error` set

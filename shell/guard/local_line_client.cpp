@@ -22,6 +22,7 @@ void LocalLineClient::close() {
 
 LocalLineClient::Reach LocalLineClient::connect_to(const QString& path, int wait_ms) {
     close();
+    path_ = path;
     const QByteArray native = QFile::encodeName(path);
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
@@ -54,18 +55,35 @@ LocalLineClient::Reach LocalLineClient::connect_to(const QString& path, int wait
     }
 }
 
+namespace {
+// LocalLineServer::busy_answer, which this side does not include.
+const QByteArray busy_answer = QByteArrayLiteral("busy\n");
+}  // namespace
+
 QByteArray LocalLineClient::ask(const QByteArray& line, int wait_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QByteArray answer = ask_once(line, clock, wait_ms);
+        if (answer != busy_answer) return answer;
+        const qint64 left = wait_ms - clock.elapsed();
+        if (left <= 0 || connect_to(path_, static_cast<int>(left)) != Reach::connected) {
+            error_ = QCoreApplication::translate("LocalLine", "too busy to read the request");
+            return {};
+        }
+    }
+}
+
+QByteArray LocalLineClient::ask_once(const QByteArray& line, const QElapsedTimer& clock, qint64 deadline_ms) {
     if (fd_ < 0) return {};
     if (::send(fd_, line.constData(), static_cast<std::size_t>(line.size()), MSG_NOSIGNAL | MSG_DONTWAIT) !=
         line.size()) {
         error_ = qt_error_string(errno);
         return {};
     }
-    QElapsedTimer clock;
-    clock.start();
     QByteArray answer;
     while (!answer.endsWith('\n')) {
-        const qint64 left = wait_ms - clock.elapsed();
+        const qint64 left = deadline_ms - clock.elapsed();
         pollfd ready = {fd_, POLLIN, 0};
         const int polled = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
         if (polled < 0 && errno == EINTR) continue;

@@ -4,6 +4,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr int listen_backlog = 16;
+// Room for a burst of clients beyond the connections held: a client in the
+// queue has sent its line, which is read when its turn comes.
+constexpr int listen_backlog = 64;
 
 enum Notice : unsigned { short_of_descriptors = 1, listened_again = 2, cannot_listen_again = 4 };
 
@@ -165,7 +168,8 @@ void LocalLineServer::accept_all() {
                          .arg(reserved_descriptors));
             continue;
         }
-        if (static_cast<int>(connections_.size()) >= max_connections) close_connection(connections_.front().get());
+        if (static_cast<int>(connections_.size()) >= max_connections) read_ready();
+        if (static_cast<int>(connections_.size()) >= max_connections) evict(connections_.front().get());
         auto connection = std::make_unique<Connection>();
         connection->fd = fd;
         connection->deadline_ms = monotonic_ms() + line_deadline_ms;
@@ -173,8 +177,40 @@ void LocalLineServer::accept_all() {
         Connection* held = connection.get();
         connect(held->notifier, &QSocketNotifier::activated, this, [this, held] { read_from(held); });
         connections_.push_back(std::move(connection));
+        // A client from the queue has usually sent its line already; `held`
+        // may be gone after this.
+        read_from(held);
         if (!deadline_.isActive()) arm_deadline();
     }
+}
+
+void LocalLineServer::read_ready() {
+    pollfd ready[max_connections] = {};
+    Connection* held[max_connections] = {};
+    nfds_t count = 0;
+    for (const auto& connection : connections_) {
+        if (count == max_connections) break;
+        held[count] = connection.get();
+        ready[count++] = {connection->fd, POLLIN, 0};
+    }
+    if (::poll(ready, count, 0) <= 0) return;
+    for (nfds_t i = 0; i < count; ++i) {
+        if ((ready[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_from(held[i]);
+    }
+}
+
+void LocalLineServer::evict(Connection* connection) {
+    // It sent no whole line, so nothing of it was done: the client may ask again.
+    [[maybe_unused]] const ssize_t sent =
+        ::send(connection->fd, busy_answer, std::strlen(busy_answer), MSG_DONTWAIT | MSG_NOSIGNAL);
+    close_connection(connection);
+}
+
+bool LocalLineServer::client_gone(const Connection& connection) {
+    // POLLHUP only once both ways are shut: a client that merely shut its
+    // sending side (as `socat` does after its line) still waits for the answer.
+    pollfd state = {connection.fd, 0, 0};
+    return ::poll(&state, 1, 0) > 0 && (state.revents & POLLHUP) != 0;
 }
 
 void LocalLineServer::read_from(Connection* connection) {
@@ -191,6 +227,12 @@ void LocalLineServer::read_from(Connection* connection) {
     const qsizetype end = connection->line.indexOf('\n');
     if (end < 0) {
         if (connection->line.size() >= max_line) close_connection(connection);
+        return;
+    }
+    // A client that gave up (it reported a failure) must not find its request
+    // done after all.
+    if (client_gone(*connection)) {
+        close_connection(connection);
         return;
     }
     const QByteArray answer = answer_ ? answer_(connection->line.left(end)) : QByteArray();

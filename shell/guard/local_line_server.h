@@ -18,10 +18,16 @@
 //
 // What a client cannot do to it:
 //   - hold it: at most max_connections are held at once, each for at most
-//     line_deadline_ms to send its line; one more closes the oldest. So the
-//     server never holds more than max_connections descriptors, whatever
-//     comes, and never one of the last reserved_descriptors below the
-//     process's limit: the rest of the process keeps its share (a save).
+//     line_deadline_ms to send its line; one more first reads what the held
+//     ones have sent (answering each whole line), and then, if none has
+//     finished its line, closes the oldest with the answer busy_answer: its
+//     request was not read, so its client may send it again. So the server
+//     never holds more than max_connections descriptors, whatever comes,
+//     and never one of the last reserved_descriptors below the process's
+//     limit: the rest of the process keeps its share (a save).
+//   - have a request done that it gave up on: a line whose client has closed
+//     its connection by the time it is read (it waited for a stopped panel
+//     and reported a failure) is dropped unanswered.
 //   - switch it off: unlike QLocalServer, a failed accept() does not close
 //     the server. Out of descriptors, it closes the oldest connection held,
 //     or, holding none, pauses accepting for retry_ms; after any other
@@ -42,6 +48,8 @@ public:
     // Descriptors below the process's limit that a connection never takes,
     // so that a settings save (a lock, the file, its replacement) still can.
     static constexpr int reserved_descriptors = 8;
+    // Sent to a connection closed to make room before its line was read.
+    static constexpr const char* busy_answer = "busy\n";
 
     using Answer = std::function<QByteArray(const QByteArray& line)>;
 
@@ -68,6 +76,10 @@ private:
 
     void accept_all();
     void read_from(Connection* connection);
+    // Reads every held connection that has something to read.
+    void read_ready();
+    void evict(Connection* connection);
+    static bool client_gone(const Connection& connection);
     void close_connection(Connection* connection);
     void close_expired();
     void arm_deadline();

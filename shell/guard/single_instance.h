@@ -84,7 +84,8 @@ public:
     // <runtime folder>/rifftap-panel.socket, or empty without a usable folder.
     static QString socket_path();
     // The lock beside the socket at `socket_path`, held while the role is
-    // decided (and by a script that changes the settings with no panel).
+    // decided. (Who may change the settings is the writer lock's to say:
+    // SettingsWriter.)
     static QString lock_path(const QString& socket_path);
 
 private:

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
-#include "platform/qt/file_lock.h"
+#include "platform/qt/qt_preferences.h"
 #include "platform/qt/stderr_line.h"
 #include "shell/guard/local_line_client.h"
-#include "shell/guard/single_instance.h"
+#include "shell/guard/runtime_folder.h"
+#include "shell/guard/settings_writer.h"
 #include "shell/remote/offline_control.h"
 
 namespace {
@@ -19,9 +21,6 @@ constexpr int status_failed = 1;
 constexpr int connect_wait_ms = 500;
 // A panel's answer waits for its save (the settings lock, an fsync).
 constexpr int answer_wait_ms = 10000;
-// A panel that is starting holds the lock while it decides its role (about
-// a second at most).
-constexpr int lock_wait_ms = 3000;
 
 int report(const PanelState& state, bool status, bool json) {
     if (status) {
@@ -63,29 +62,52 @@ int apply_offline(const ControlRequest& request, bool status, bool json) {
 }  // namespace
 
 int run_control_command(const ControlRequest& request, bool status, bool json) {
-    const QString path = SingleInstance::socket_path();
-    if (path.isEmpty()) return apply_offline(request, status, json);
-
+    const RuntimeFolder::Found folder = RuntimeFolder::find();
+    const QString path =
+        folder.path.isEmpty() ? QString() : folder.path + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name);
     LocalLineClient panel;
-    switch (panel.connect_to(path, connect_wait_ms)) {
-        case LocalLineClient::Reach::connected: return ask_panel(panel, request, status, json);
-        case LocalLineClient::Reach::busy:
-            platform::qt::say(QCoreApplication::translate("ControlCommand", "a panel is running but does not answer"));
+    if (path.isEmpty()) {
+        platform::qt::say(
+            QCoreApplication::translate("ControlCommand",
+                                        "no private runtime folder to reach a running panel through "
+                                        "(%1): a panel that runs is found by its lock beside the settings")
+                .arg(folder.passed_over));
+    } else {
+        switch (panel.connect_to(path, connect_wait_ms)) {
+            case LocalLineClient::Reach::connected: return ask_panel(panel, request, status, json);
+            case LocalLineClient::Reach::busy:
+                platform::qt::say(
+                    QCoreApplication::translate("ControlCommand", "a panel is running but does not answer"));
+                return status_failed;
+            case LocalLineClient::Reach::refused:
+            case LocalLineClient::Reach::absent:
+            case LocalLineClient::Reach::failed: break;
+        }
+    }
+    std::unique_ptr<SettingsWriter> writer;
+    switch (SettingsWriter::claim_for_change(&writer)) {
+        case SettingsWriter::Change::claimed: return apply_offline(request, status, json);
+        case SettingsWriter::Change::settings_busy:
+            platform::qt::say(QCoreApplication::translate(
+                "ControlCommand", "the settings stay locked by another process: nothing is changed"));
             return status_failed;
-        case LocalLineClient::Reach::refused:
-        case LocalLineClient::Reach::absent:
-        case LocalLineClient::Reach::failed: break;
+        case SettingsWriter::Change::panel_runs: break;
     }
-    // A panel may have started since: it listens before it lets the lock go.
-    platform::qt::FileLock lock(SingleInstance::lock_path(path));
-    if (lock.lock(lock_wait_ms) == platform::qt::FileLock::Result::busy) {
-        platform::qt::say(QCoreApplication::translate("ControlCommand", "%1 stays locked: a panel is starting or stuck")
-                              .arg(lock.path()));
-        return status_failed;
-    }
-    if (panel.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {
-        lock.unlock();
+    // A panel that started since listens before it claims the settings.
+    if (!path.isEmpty() && panel.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {
         return ask_panel(panel, request, status, json);
     }
-    return apply_offline(request, status, json);
+    const QString settings = platform::qt::QtPreferences::shared().path();
+    platform::qt::say(
+        path.isEmpty()
+            ? QCoreApplication::translate("ControlCommand",
+                                          "a panel runs with the settings in %1, but without a runtime folder it "
+                                          "cannot be reached from here; nothing is changed")
+                  .arg(settings)
+            : QCoreApplication::translate("ControlCommand",
+                                          "a panel runs with the settings in %1, but not at %2 (it was started in "
+                                          "another session, or with another XDG_RUNTIME_DIR), so it cannot be "
+                                          "reached from here; nothing is changed")
+                  .arg(settings, path));
+    return status_failed;
 }

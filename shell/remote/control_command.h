@@ -7,12 +7,18 @@
 //                   the command ends once the panel has answered (within
 //                   10 s; a panel that does not answer is an error)
 //   none runs       the request is applied without a window (OfflineControl)
-//                   while the one-panel lock is held, so a panel started at
-//                   the same moment waits for it; a quit is then said to
-//                   have nothing to end
+//                   while the settings lock and the writer lock are held
+//                   (SettingsWriter), so that two such changes never lose
+//                   one another's and a panel started at the same moment
+//                   reads the result; a quit is then said to have nothing
+//                   to end
+//   one runs that   (its writer lock is held, but it does not listen in
+//   is not reached  this runtime folder: another session or environment)
+//                   nothing is changed, and the command fails
 // With `status`, the state after the change goes to standard output, one
 // line (PanelState::text, or PanelState::json with `json`). Answers the exit
 // status: 0 done, 1 when the change could not be made or saved, with the
 // reason on standard error. Without a usable runtime folder no panel can be
-// reached, and the request is applied as with none running. Main thread.
+// reached: that is said, and the request is applied as with none running
+// unless a panel holds the writer lock. Main thread.
 int run_control_command(const ControlRequest& request, bool status, bool json);

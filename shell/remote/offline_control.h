@@ -15,7 +15,8 @@
 // When the device is connected it is given the full resynchronisation to the
 // saved values (32 steps down, up to the level, the ring), since no one knows
 // its state; without a change it is only looked for. Without a MIDI sequencer the change
-// is still saved, and the state says so. The caller holds the one-panel lock.
+// is still saved, and the state says so. The caller holds the settings
+// lock and the writer lock (SettingsWriter::claim_for_change).
 // Main thread; needs no QCoreApplication.
 class OfflineControl final {
 public:

@@ -2,8 +2,11 @@
 # autostart.sh PANEL DESKTOP_ENTRY: the real panel's --autostart, each case
 # in a fresh config folder, with no display. The entry is named like the
 # installed desktop entry DESKTOP_ENTRY, passes desktop-file-validate and
-# starts the panel hidden; a user's entry that turns the panel off is
-# replaced; `off` removes it; a bad value changes nothing; something that is
+# starts the panel hidden; a user's entry that turns the panel off (Hidden,
+# GNOME's X-GNOME-Autostart-enabled) is replaced, one that starts it is kept
+# with the keys added by hand; what would not start it and is no entry (a
+# link to a device, a FIFO or a link to one, a file too large) is refused
+# and left as it was; `off` removes it; a bad value changes nothing; something that is
 # not a file at the path is left alone and the failure said. The folder
 # follows HOME where XDG_CONFIG_HOME is relative; a relative HOME is an
 # error that names it, and nothing is written where it would point. The entry
@@ -78,6 +81,46 @@ else
   passes=$((passes + 1))
 fi
 
+autostart_case "on over an entry GNOME's own switch turns off"
+mkdir -p "${entry%/*}"
+printf '[Desktop Entry]\nType=Application\nName=RiffTap Panel\nExec=rifftap-panel --hidden\nX-GNOME-Autostart-enabled=false\n' >"$entry"
+run --autostart on
+if [ "$status" != 0 ] || ! ours || grep -q 'X-GNOME-Autostart-enabled=false' "$entry"; then
+  fail "exit status $status; the entry: $(cat "$entry")"
+else
+  passes=$((passes + 1))
+fi
+
+autostart_case "on keeps the keys added by hand to an entry that starts the panel"
+mkdir -p "${entry%/*}"
+printf '[Desktop Entry]\nType=Application\nName=RiffTap Panel\nExec=rifftap-panel --hidden\nX-GNOME-Autostart-Delay=5\n' >"$entry"
+before=$(cat "$entry")
+run --autostart on
+[ "$status" = 0 ] && [ "$(cat "$entry")" = "$before" ] && passes=$((passes + 1)) ||
+  fail "exit status $status; the entry became: $(cat "$entry")"
+
+# What would not start the panel and is no entry to replace: on fails, says
+# so, and leaves it as it was (without blocking on a FIFO).
+for kind in "a link to /dev/null" "a FIFO" "a link to a FIFO" "a file of 65 KiB"; do
+  autostart_case "on over $kind"
+  mkdir -p "${entry%/*}"
+  case $kind in
+    "a link to /dev/null") ln -s /dev/null "$entry" ;;
+    "a FIFO") mkfifo "$entry" ;;
+    "a link to a FIFO") mkfifo "$dir/fifo" && ln -s "$dir/fifo" "$entry" ;;
+    "a file of 65 KiB") { printf '[Desktop Entry]\nExec=rifftap-panel --hidden\n'; head -c 66560 /dev/zero | tr '\0' '#'; } >"$entry" ;;
+  esac
+  before=$(stat -c '%F %s %N' "$entry")
+  run --autostart on
+  if [ "$status" != 1 ] || ! said run.err "left alone" || [ -s "$dir/run.out" ]; then
+    fail "exit status $status, expected 1 with the reason said: $(cat "$dir/run.out" "$dir/run.err")"
+  elif [ "$(stat -c '%F %s %N' "$entry")" != "$before" ]; then
+    fail "it was changed: $(stat -c '%F %s %N' "$entry")"
+  else
+    passes=$((passes + 1))
+  fi
+done
+
 autostart_case "off"
 run --autostart on
 run --autostart off
@@ -100,7 +143,7 @@ fi
 autostart_case "a folder at the entry's path"
 mkdir -p "$entry"
 run --autostart on
-if [ "$status" != 1 ] || ! [ -d "$entry" ] || ! said run.err "not a file"; then
+if [ "$status" != 1 ] || ! [ -d "$entry" ] || ! grep -qE "not a (regular )?file" "$dir/run.err"; then
   fail "on: exit status $status, expected 1 with the folder kept and the reason said"
 else
   run --autostart off

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/qt/file_lock.h"
 #include "platform/qt/qt_preferences.h"
 #include "platform/qt/settings_file.h"
 #include "platform/qt/settings_text.h"
@@ -138,6 +139,8 @@ private slots:
     void a_full_file_system_leaves_the_file_as_it_was_data();
     void a_full_file_system_leaves_the_file_as_it_was();
     void a_write_stopped_partway_says_why();
+    void a_save_under_the_lock_removes_only_its_own_leftovers();
+    void a_held_lock_reads_again_and_keeps_saves_under_it();
 
 private:
     // Points the store at a fresh config home, as a new process would find it.
@@ -589,6 +592,61 @@ void PreferencesTest::a_write_stopped_partway_says_why() {
     QCOMPARE(contents_of(file_path()), stored);
     QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
              QStringList{QStringLiteral("rifftap-panel.conf")});
+}
+
+// What a save killed between its link and its rename leaves is removed by
+// the next save made under the lock, and nothing else beside the file is;
+// a save made without the lock (another process holds it, and may be in the
+// middle of its own save) removes nothing.
+void PreferencesTest::a_save_under_the_lock_removes_only_its_own_leftovers() {
+    QVERIFY(QDir().mkpath(folder()));
+    const QString base = file_path();
+    const QStringList leftovers = {base + QStringLiteral(".Ab12Cd"), base + QStringLiteral(".qwerty")};
+    const QStringList kept = {base + QStringLiteral(".old-12"), base + QStringLiteral(".bad"),
+                              base + QStringLiteral(".Ab12Cde"), folder() + QStringLiteral("/other.conf.Ab12Cd")};
+    for (const QString& path : leftovers + kept) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkdir(base + QStringLiteral(".Folder")));  // not a file: kept
+    {
+        platform::qt::FileLock other(base + QStringLiteral(".lock"));
+        QCOMPARE(other.lock(0), platform::qt::FileLock::Result::locked);
+        preferences_set_int("mix", 3, app);
+        QVERIFY(preferences_synchronize(app));  // without the lock, after its wait
+        for (const QString& path : leftovers) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+    preferences_set_int("mix", 4, app);
+    QVERIFY(preferences_synchronize(app));
+    for (const QString& path : leftovers) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString& path : kept) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(QFileInfo(base + QStringLiteral(".Folder")).isDir());
+}
+
+// A change computed under a held lock starts from the file as it is then,
+// and the lock is kept over its save until it is let go.
+void PreferencesTest::a_held_lock_reads_again_and_keeps_saves_under_it() {
+    QtPreferences& store = QtPreferences::shared();
+    QCOMPARE(store.int_value(QStringLiteral("mix")), std::nullopt);
+    QVERIFY(QDir().mkpath(folder()));
+    {
+        QFile file(file_path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nmix=9\n");
+    }
+    QString problem;
+    QCOMPARE(store.hold_lock(0, &problem), platform::qt::FileLock::Result::locked);
+    QCOMPARE(store.int_value(QStringLiteral("mix")), std::optional<std::int32_t>(9));
+    platform::qt::FileLock other(store.lock_path());
+    QCOMPARE(other.lock(0), platform::qt::FileLock::Result::busy);
+    store.set_int_value(QStringLiteral("mix"), 10);
+    QVERIFY(store.synchronize());
+    QVERIFY(store.holds_lock());
+    QCOMPARE(other.lock(0), platform::qt::FileLock::Result::busy);
+    store.release_lock();
+    QCOMPARE(other.lock(0), platform::qt::FileLock::Result::locked);
+    start_over();
+    QCOMPARE(read("mix"), std::optional<std::int32_t>(10));
 }
 
 QTEST_GUILESS_MAIN(PreferencesTest)
