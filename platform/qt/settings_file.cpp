@@ -5,7 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,7 +22,8 @@ namespace platform::qt {
 namespace {
 
 constexpr int max_link_hops = 40;  // as the kernel's own limit
-// The random part of a QSaveFile's temporary name: <file>.XXXXXX.
+// A save's new file is <file>.saving-XXXXXX until it is renamed into place.
+constexpr const char* temporary_infix = ".saving-";
 constexpr qsizetype temporary_suffix = 6;
 
 bool is_temporary_name(const QByteArray& name, const QByteArray& prefix) {
@@ -160,29 +161,38 @@ QString SettingsFile::replace(const QByteArray& bytes) const {
     const QString file = target();
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder)) return QCoreApplication::translate("Settings", "cannot make the folder %1").arg(folder);
-    // Unbuffered, and synced here: Qt 6.4's commit() renames the new file
-    // over the old one even when its own buffered write failed (seen on a
-    // full disk: the old file became a file of 0 bytes).
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
-    // A write that stops partway (the disk filled, the file size limit
-    // reached) sets no QFileDevice error, only the errno of the call that
-    // failed.
-    errno = 0;
-    const qint64 written = out.write(bytes);
-    const int write_error = errno;
-    if (written != bytes.size() || out.error() != QFileDevice::NoError) {
-        QString error =
-            out.error() == QFileDevice::NoError && write_error != 0 ? error_text(write_error) : out.errorString();
-        out.cancelWriting();
-        return error;
+    // A name that only a save gives (<file>.saving-XXXXXX): a save cut short
+    // by a kill leaves nothing else, and remove_leftovers() takes exactly
+    // those, never a user's own <file>.backup. Written with write(2) and
+    // synced here: a write that stops partway (the disk filled, the file size
+    // limit reached) is an error, never a shorter file renamed into place.
+    QTemporaryFile out(file + QLatin1String(temporary_infix) + QLatin1String("XXXXXX"));
+    if (!out.open()) return out.errorString();
+    const int descriptor = out.handle();
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return error_text(written < 0 ? errno : ENOSPC);
+        data += written;
+        left -= written;
     }
-    if (::fdatasync(out.handle()) != 0) {
-        const int error = errno;
-        out.cancelWriting();
-        return error_text(error);
+    // The file keeps its permissions; a new one gets the usual 0666 less the umask.
+    struct stat existing = {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(file).constData(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        mode = ::umask(0);
+        ::umask(mode);
+        mode = 0666 & ~mode;
     }
-    if (!out.commit()) return out.errorString();
+    if (::fchmod(descriptor, mode) != 0 || ::fdatasync(descriptor) != 0) return error_text(errno);
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
+        return error_text(errno);
+    }
+    out.setAutoRemove(false);  // it is the file now
     return {};
 }
 
@@ -208,7 +218,7 @@ namespace platform::qt {
 int SettingsFile::remove_leftovers() const {
     const QFileInfo file(target());
     const QByteArray folder = QFile::encodeName(file.absolutePath());
-    const QByteArray prefix = QFile::encodeName(file.fileName()) + '.';
+    const QByteArray prefix = QFile::encodeName(file.fileName()) + temporary_infix;
     DIR* listing = ::opendir(folder.constData());
     if (listing == nullptr) return 0;
     const int folder_fd = ::dirfd(listing);

@@ -52,18 +52,20 @@ public:
     QString bad_path() const { return target() + QStringLiteral(".bad"); }
 
     Reading read() const;
-    // Writes `bytes` to a new file beside the target and renames it over the
-    // target (QSaveFile), making the target's folder if it is missing. On
-    // failure the target is as it was. Answers empty, or why it failed.
+    // Writes `bytes` to a new file beside the target (<target>.saving-XXXXXX,
+    // with the target's permissions), syncs it and renames it over the
+    // target, making the target's folder if it is missing. On failure the
+    // target is as it was and the new file is gone. Answers empty, or why it
+    // failed.
     QString replace(const QByteArray& bytes) const;
     // Keeps the target's contents at bad_path() (one copy: an older one is
     // replaced) without changing the target: a second link to the same file,
     // or, where the file system has no links, the target moved there. Answers
     // empty, or why it failed.
     QString set_aside() const;
-    // Removes what a save killed between its link and its rename leaves
-    // beside the target: regular files of this user's named <target>.XXXXXX
-    // (six letters or digits, as QSaveFile names its temporary file). Only
+    // Removes what a save killed before its rename leaves beside the target:
+    // regular files of this user's named <target>.saving-XXXXXX (six letters
+    // or digits), a name only a save gives its new file. Only
     // for a caller that holds the lock every save is made under, so that no
     // save is in flight. Answers how many were removed.
     int remove_leftovers() const;

@@ -271,10 +271,11 @@ fi
 
 # --- what a killed save leaves behind
 writer_case "leftovers" 4
-leftovers() { find "${conf%/*}" -maxdepth 1 -regextype posix-extended -regex '.*\.conf\.[A-Za-z0-9]{6}' | wc -l; }
+leftovers() { find "${conf%/*}" -maxdepth 1 -regextype posix-extended -regex '.*\.conf\.saving-[A-Za-z0-9]{6}' | wc -l; }
 # A user's own files beside the settings stay.
 : >"$conf.orig"
 : >"$conf.old-12"
+: >"$conf.backup"
 RIFFTAP_KILL_AT_RENAME=1 LD_PRELOAD=$gated_sync "$panel" --mix 6 >/dev/null 2>&1
 killed=$?
 if [ "$killed" != 137 ] || [ "$(leftovers)" != 1 ] || [ "$(value mix)" != 4 ]; then
@@ -292,7 +293,7 @@ else
     fail "the panel did not listen, or the second kill left $before_start leftovers"
   elif [ "$(leftovers)" != 0 ]; then
     fail "after a start: $(leftovers) leftovers"
-  elif ! [ -e "$conf.orig" ] || ! [ -e "$conf.old-12" ]; then
+  elif ! [ -e "$conf.orig" ] || ! [ -e "$conf.old-12" ] || ! [ -e "$conf.backup" ]; then
     fail "other files beside the settings were removed"
   elif ! quit_panel "$first"; then
     fail "the panel did not end on --quit"

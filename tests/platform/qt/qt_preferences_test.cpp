@@ -601,9 +601,11 @@ void PreferencesTest::a_write_stopped_partway_says_why() {
 void PreferencesTest::a_save_under_the_lock_removes_only_its_own_leftovers() {
     QVERIFY(QDir().mkpath(folder()));
     const QString base = file_path();
-    const QStringList leftovers = {base + QStringLiteral(".Ab12Cd"), base + QStringLiteral(".qwerty")};
-    const QStringList kept = {base + QStringLiteral(".old-12"), base + QStringLiteral(".bad"),
-                              base + QStringLiteral(".Ab12Cde"), folder() + QStringLiteral("/other.conf.Ab12Cd")};
+    const QStringList leftovers = {base + QStringLiteral(".saving-Ab12Cd"), base + QStringLiteral(".saving-qwerty")};
+    const QStringList kept = {
+        base + QStringLiteral(".old-12"),         base + QStringLiteral(".bad"),
+        base + QStringLiteral(".backup"),         base + QStringLiteral(".Ab12Cd"),
+        base + QStringLiteral(".saving-Ab12Cde"), folder() + QStringLiteral("/other.conf.saving-Ab12Cd")};
     for (const QString& path : leftovers + kept) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
