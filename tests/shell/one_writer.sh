@@ -66,8 +66,12 @@ gated() {
 # mix_now: the level the running panel (or the settings, with none) reports.
 mix_now() { "$panel" --status --json 2>/dev/null | sed -n 's/.*"mix": \([0-9]*\).*/\1/p'; }
 
-# listening: a panel started with `start` listens, or ended.
-listening() { [ -S "$socket" ] || exited "$pid"; }
+# listening: a panel started with `start` takes connections, or ended. The
+# socket's file is there from its bind, a moment before it listens.
+listening() {
+  exited "$pid" || python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' "$socket" \
+    2>/dev/null
+}
 
 # quit_panel PID: --quit, then PID has ended with status 0.
 quit_panel() {
