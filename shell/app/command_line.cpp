@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "device/device_name.h"
+#include "shell/app/termination_signals.h"
 #include "shell/app/translations.h"
 #include "shell/desktop/activation_token.h"
 #include "shell/desktop/autostart.h"
@@ -166,6 +167,8 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
 
     if (parser.isSet(autostart_option)) return set_autostart(parser.value(autostart_option));
     if (control) {
+        // Nothing to close: a signal ends the command at once.
+        TerminationSignals::end_at_first_signal();
         // No window and no display: an application object only for the
         // translations of what it prints.
         int count = 1;
