@@ -13,6 +13,7 @@
 #include "device/device_name.h"
 #include "shell/app/termination_signals.h"
 #include "shell/app/translations.h"
+#include "shell/app/x_display_probe.h"
 #include "shell/desktop/activation_token.h"
 #include "shell/desktop/autostart.h"
 #include "shell/remote/control_command.h"
@@ -27,6 +28,7 @@ constexpr const char* no_display_line =
 constexpr int status_no_display = 1;
 constexpr int status_failed = 1;
 constexpr int status_usage = 2;
+constexpr int x_answer_wait_ms = 5000;
 
 QtMessageHandler g_previous_handler = nullptr;
 
@@ -180,6 +182,14 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
     options.activation_token = activation_token::from_environment();
 
     const bool platform_chosen = has("QT_QPA_PLATFORM") || parser.isSet(QStringLiteral("platform"));
+    if (!platform_chosen && has("DISPLAY") && !has("WAYLAND_DISPLAY") &&
+        !x_display_probe::answers(qgetenv("DISPLAY"), x_answer_wait_ms)) {
+        print(stderr, QObject::tr("%1: no display: the X server of DISPLAY=%2 took the connection but did not "
+                                  "answer in %3 s\n")
+                          .arg(QLatin1String(program), qEnvironmentVariable("DISPLAY"))
+                          .arg(x_answer_wait_ms / 1000));
+        return status_no_display;
+    }
     if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {
         options.displayless = true;
         // Of Qt's platforms that need no display, "minimal" loads the least:
