@@ -42,6 +42,10 @@
         <source>%1 stays locked: a panel is starting or stuck</source>
         <translation>%1 bleibt gesperrt: ein Panel startet gerade oder hängt</translation>
     </message>
+    <message>
+        <source>cannot write the status (%1)</source>
+        <translation>kann den Status nicht schreiben (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DBusInterface</name>
@@ -56,6 +60,10 @@
     <message>
         <source>the session bus name %1 is taken (%2): running without it</source>
         <translation>der Name %1 am Sitzungsbus ist vergeben (%2): läuft ohne ihn</translation>
+    </message>
+    <message>
+        <source>the session bus has not answered for %1 s: running without the D-Bus interface until it does</source>
+        <translation>der Sitzungsbus antwortet seit %1 s nicht: läuft ohne die D-Bus-Schnittstelle, bis er antwortet</translation>
     </message>
 </context>
 <context>
@@ -373,6 +381,12 @@
     <message>
         <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
         <translation>Startet mit ausgeblendetem Fenster, nur in der Systemablage; ohne Anzeige ganz ohne Fenster.</translation>
+    </message>
+    <message>
+        <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s
+</source>
+        <translation>%1: keine Anzeige: der X-Server von DISPLAY=%2 hat die Verbindung angenommen, aber in %3 s nicht geantwortet
+</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,10 @@
         <source>%1 stays locked: a panel is starting or stuck</source>
         <translation>%1 sigue bloqueado: un panel se está iniciando o está colgado</translation>
     </message>
+    <message>
+        <source>cannot write the status (%1)</source>
+        <translation>no se puede escribir el estado (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DBusInterface</name>
@@ -56,6 +60,10 @@
     <message>
         <source>the session bus name %1 is taken (%2): running without it</source>
         <translation>el nombre %1 del bus de sesión ya está ocupado (%2): funciona sin él</translation>
+    </message>
+    <message>
+        <source>the session bus has not answered for %1 s: running without the D-Bus interface until it does</source>
+        <translation>el bus de sesión no responde desde hace %1 s: funciona sin la interfaz D-Bus hasta que responda</translation>
     </message>
 </context>
 <context>
@@ -373,6 +381,12 @@
     <message>
         <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
         <translation>Se inicia con la ventana oculta, solo en la bandeja del sistema; sin pantalla, sin ventana.</translation>
+    </message>
+    <message>
+        <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s
+</source>
+        <translation>%1: sin pantalla: el servidor X de DISPLAY=%2 aceptó la conexión pero no respondió en %3 s
+</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,10 @@
         <source>%1 stays locked: a panel is starting or stuck</source>
         <translation>%1 reste verrouillé : un panneau démarre ou est bloqué</translation>
     </message>
+    <message>
+        <source>cannot write the status (%1)</source>
+        <translation>impossible d&apos;écrire l&apos;état (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DBusInterface</name>
@@ -56,6 +60,10 @@
     <message>
         <source>the session bus name %1 is taken (%2): running without it</source>
         <translation>le nom %1 du bus de session est déjà pris (%2) : fonctionne sans lui</translation>
+    </message>
+    <message>
+        <source>the session bus has not answered for %1 s: running without the D-Bus interface until it does</source>
+        <translation>le bus de session ne répond pas depuis %1 s : fonctionne sans l&apos;interface D-Bus jusqu&apos;à ce qu&apos;il réponde</translation>
     </message>
 </context>
 <context>
@@ -373,6 +381,12 @@
     <message>
         <source>Starts with the window hidden, in the system tray only; with no display, without a window.</source>
         <translation>Démarre avec la fenêtre masquée, dans la zone de notification seulement ; sans affichage, sans fenêtre.</translation>
+    </message>
+    <message>
+        <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s
+</source>
+        <translation>%1 : pas d&apos;affichage : le serveur X de DISPLAY=%2 a accepté la connexion mais n&apos;a pas répondu en %3 s
+</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,14 @@ if [ -z "${RIFFTAP_IN_BUS:-}" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 source "$(dirname "$0")/../support/panel_cases.sh"
+# each_case NAME: ends the case before (counted as passed when it failed
+# nothing) and starts NAME in fresh folders.
+failures_before=0
+each_case() {
+  [ -z "$case" ] || [ "$failures" -ne "$failures_before" ] || passes=$((passes + 1))
+  failures_before=$failures
+  new_case "$1"
+}
 session_bus=$DBUS_SESSION_BUS_ADDRESS
 
 bus=(--session --dest io.github.rifftap.panel --object-path /io/github/rifftap/panel)
@@ -50,7 +58,7 @@ listen() {
   wait_until grep -q listening "$dir/$1.out"
 }
 
-new_case "mute bus"
+each_case "mute bus"
 if ! listen bus; then
   fail "the mute listener did not start"
 else
@@ -77,7 +85,7 @@ else
   export DBUS_SESSION_BUS_ADDRESS=$session_bus
 fi
 
-new_case "stopped bus"
+each_case "stopped bus"
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/stopped-bus" --print-address=1 \
   >"$dir/daemon.out" 2>"$dir/daemon.err" &
 daemon=$!
@@ -123,7 +131,7 @@ flood() {
   wait_until grep -q sent "$dir/flood.out"
 }
 
-new_case flood
+each_case flood
 if ! flood_panel; then
   fail "the panel did not come on the bus"
 elif ! flood 10000; then
@@ -140,7 +148,7 @@ elif ! stop "$panel_pid"; then
   fail "SIGTERM: $reason"
 fi
 
-new_case "SIGTERM in a flood"
+each_case "SIGTERM in a flood"
 if ! flood_panel; then
   fail "the panel did not come on the bus"
 elif ! flood 10000; then
@@ -153,7 +161,7 @@ elif [ -z "$(value mix)" ]; then
   fail "SIGTERM: the settings file holds no level"
 fi
 
-new_case "saved at the end"
+each_case "saved at the end"
 if ! flood_panel; then
   fail "the panel did not come on the bus"
 elif ! flood 2000 || ! wait_until grep -q applied "$dir/flood.out"; then
@@ -164,5 +172,7 @@ elif [ "$(value mix)" != 32 ]; then
   fail "the settings file holds mix=$(value mix), not the last Set's 32"
 fi
 
+each_case ""
+echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"

@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     MixWatch watch;
     if (!bus.isConnected() ||
-        !bus.connect(QString(), QStringLiteral("/io/github/rifftap/panel"), QStringLiteral("org.freedesktop.DBus.Properties"),
-                     QStringLiteral("PropertiesChanged"), &watch, SLOT(changed(QString, QVariantMap, QStringList)))) {
+        !bus.connect(QString(), QStringLiteral("/io/github/rifftap/panel"),
+                     QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), &watch,
+                     SLOT(changed(QString, QVariantMap, QStringList)))) {
         std::fprintf(stderr, "dbus_flood: no session bus\n");
         return 1;
     }
