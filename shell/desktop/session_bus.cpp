@@ -33,8 +33,7 @@ SessionBus& SessionBus::shared() {
     return *bus;
 }
 
-SessionBus::SessionBus() {
-    error_ = why_no_session_bus();
+SessionBus::SessionBus() : error_(why_no_session_bus()) {
     if (!error_.isEmpty()) return;
     joining_ = true;
     g_join_underway = true;

@@ -52,7 +52,8 @@ for signal in TERM INT; do
   command=$!
   pids+=("$command")
   if ! wait_until connected "$command"; then
-    fail "the command did not connect to the stopped panel"
+    fail "the command did not connect to the stopped panel (which is $(kill -0 "$panel_pid" 2>/dev/null &&
+      echo there || echo gone); the command is $(kill -0 "$command" 2>/dev/null && echo there || echo gone))"
   else
     kill -"$signal" "$command"
     # The command's own wait for an answer is 10 s.
