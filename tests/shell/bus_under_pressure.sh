@@ -122,6 +122,13 @@ flood_panel() {
   panel_pid=$pid
   wait_until test -S "$socket" && wait_until mix_on_bus >/dev/null && rm -f "$dir/saves"
 }
+# end_flood: the case's panel and flood ended, whatever became of them, so
+# that the next case has the bus name to itself.
+end_flood() {
+  kill -KILL "$panel_pid" "${flood_pid:-}" 2>/dev/null
+  wait_until exited "$panel_pid" || fail "the panel outlived SIGKILL"
+  flood_pid=
+}
 # flood COUNT: the flood in the background, its output in flood.out; true once
 # it has sent every call.
 flood() {
@@ -147,6 +154,7 @@ elif [ "$(value mix)" != 32 ] || [ "$(mix_on_bus)" != "(<32>,)" ]; then
 elif ! stop "$panel_pid"; then
   fail "SIGTERM: $reason"
 fi
+end_flood
 
 each_case "SIGTERM in a flood"
 if ! flood_panel; then
@@ -160,6 +168,7 @@ elif ! stop "$panel_pid"; then
 elif [ -z "$(value mix)" ]; then
   fail "SIGTERM: the settings file holds no level"
 fi
+end_flood
 
 each_case "saved at the end"
 if ! flood_panel; then
@@ -171,6 +180,7 @@ elif ! stop "$panel_pid"; then
 elif [ "$(value mix)" != 32 ]; then
   fail "the settings file holds mix=$(value mix), not the last Set's 32"
 fi
+end_flood
 
 each_case ""
 echo "$passes passed, $failures failed"
