@@ -81,7 +81,7 @@ else
       fail "SIGTERM: the settings file holds $(tr '\n' ' ' <"$conf")"
     fi
   fi
-  kill "$listener"
+  ! ours "$listener" || kill "$listener"
   export DBUS_SESSION_BUS_ADDRESS=$session_bus
 fi
 
@@ -109,8 +109,7 @@ else
       fail "SIGTERM: $reason"
     fi
   fi
-  kill -CONT "$daemon"
-  kill "$daemon"
+  ! ours "$daemon" || { kill -CONT "$daemon" && kill "$daemon"; }
   export DBUS_SESSION_BUS_ADDRESS=$session_bus
 fi
 
@@ -125,7 +124,10 @@ flood_panel() {
 # end_flood: the case's panel and flood ended, whatever became of them, so
 # that the next case has the bus name to itself.
 end_flood() {
-  kill -KILL "$panel_pid" "${flood_pid:-}" 2>/dev/null
+  local pid
+  for pid in "$panel_pid" "${flood_pid:-}"; do
+    [ -z "$pid" ] || ! ours "$pid" || kill -KILL "$pid"
+  done
   wait_until exited "$panel_pid" || fail "the panel outlived SIGKILL"
   flood_pid=
 }

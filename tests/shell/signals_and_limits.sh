@@ -59,8 +59,7 @@ for signal in TERM INT; do
     # The command's own wait for an answer is 10 s.
     wait_seconds=5 ended_by "$command" "$signal" || fail "the command did not end at the first SIG$signal"
   fi
-  kill -CONT "$panel_pid"
-  kill -TERM "$panel_pid"
+  ours "$panel_pid" && kill -CONT "$panel_pid" && kill -TERM "$panel_pid"
   wait_until exited "$panel_pid" || fail "the panel still runs 10 s after SIGTERM"
 done
 
