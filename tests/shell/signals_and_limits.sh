@@ -52,8 +52,10 @@ for signal in TERM INT; do
   command=$!
   pids+=("$command")
   if ! wait_until connected "$command"; then
-    fail "the command did not connect to the stopped panel (which is $(kill -0 "$panel_pid" 2>/dev/null &&
-      echo there || echo gone); the command is $(kill -0 "$command" 2>/dev/null && echo there || echo gone))"
+    ours "$panel_pid" || { wait "$panel_pid"; panel_status=$?; }
+    wait "$command"
+    fail "the command did not connect to the stopped panel (the panel's exit status ${panel_status:-none yet}," \
+      "the command's $?)"
   else
     kill -"$signal" "$command"
     # The command's own wait for an answer is 10 s.
