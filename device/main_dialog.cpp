@@ -51,7 +51,7 @@ bool MainDialog::save() {
     return synchronize_settings();
 }
 
-ChangeResult MainDialog::apply_change(const ControlChange& change) {
+ChangeResult MainDialog::apply_change(const ControlChange& change, Saving saving) {
     ChangeResult result;
     result.mix = change.mix_from(mix());
     result.ring = change.ring_from(ring());
@@ -72,7 +72,7 @@ ChangeResult MainDialog::apply_change(const ControlChange& change) {
     if (result.ring != ring()) result.sent = step_control(*ring_binding_, result.ring) || result.sent;
     result.mix = mix();
     result.ring = ring();
-    if (change.changes()) result.saved = save();
+    if (change.changes()) result.saved = saving == Saving::now && save();
     return result;
 }
 

@@ -68,7 +68,12 @@ public:
     // knows its state. Answers the values after it, whether the device was
     // sent messages and whether the save reached the store (true when nothing
     // was to be saved).
-    ChangeResult apply_change(const ControlChange& change);
+    // With Saving::by_caller and bound controls the dialog does not save: the
+    // caller saves (save()) when it sees fit, so that a flood of changes
+    // costs a few saves, and `saved` reads false. Without bound controls the
+    // store holds the values, so the dialog saves either way.
+    enum class Saving { now, by_caller };
+    ChangeResult apply_change(const ControlChange& change, Saving saving = Saving::now);
 
     // The level (0 to 32) and the ring (0 off, 1 on) as the dialog holds
     // them: the controls' values once they are bound (a mixed checkbox reads

@@ -54,6 +54,10 @@
         <source>a panel runs with the settings in %1, but not at %2 (it was started in another session, or with another XDG_RUNTIME_DIR), so it cannot be reached from here; nothing is changed</source>
         <translation>ein Panel läuft mit den Einstellungen in %1, aber nicht unter %2 (es wurde in einer anderen Sitzung oder mit einem anderen XDG_RUNTIME_DIR gestartet) und ist daher von hier aus nicht erreichbar; nichts wird geändert</translation>
     </message>
+    <message>
+        <source>cannot write the status (%1)</source>
+        <translation>kann den Status nicht schreiben (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DBusInterface</name>
@@ -68,6 +72,10 @@
     <message>
         <source>the session bus name %1 is taken (%2): running without it</source>
         <translation>der Name %1 am Sitzungsbus ist vergeben (%2): läuft ohne ihn</translation>
+    </message>
+    <message>
+        <source>the session bus has not answered for %1 s: running without the D-Bus interface until it does</source>
+        <translation>der Sitzungsbus antwortet seit %1 s nicht: läuft ohne die D-Bus-Schnittstelle, bis er antwortet</translation>
     </message>
 </context>
 <context>
@@ -438,6 +446,10 @@
     <message>
         <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
         <translation>%1 %2: das gilt nicht als Eintrag, der das Panel startet, und wird auch nicht ersetzt; es bleibt, wie es ist</translation>
+    </message>
+    <message>
+        <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
+        <translation>%1: keine Anzeige: der X-Server von DISPLAY=%2 hat die Verbindung angenommen, aber in %3 s nicht geantwortet</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,10 @@
         <source>a panel runs with the settings in %1, but not at %2 (it was started in another session, or with another XDG_RUNTIME_DIR), so it cannot be reached from here; nothing is changed</source>
         <translation>hay un panel en ejecución con los ajustes de %1, pero no en %2 (se inició en otra sesión o con otro XDG_RUNTIME_DIR), así que no se puede llegar a él desde aquí; no se cambia nada</translation>
     </message>
+    <message>
+        <source>cannot write the status (%1)</source>
+        <translation>no se puede escribir el estado (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DBusInterface</name>
@@ -68,6 +72,10 @@
     <message>
         <source>the session bus name %1 is taken (%2): running without it</source>
         <translation>el nombre %1 del bus de sesión ya está ocupado (%2): funciona sin él</translation>
+    </message>
+    <message>
+        <source>the session bus has not answered for %1 s: running without the D-Bus interface until it does</source>
+        <translation>el bus de sesión no responde desde hace %1 s: funciona sin la interfaz D-Bus hasta que responda</translation>
     </message>
 </context>
 <context>
@@ -438,6 +446,10 @@
     <message>
         <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
         <translation>%1 %2: no se toma por una entrada que inicie el panel, ni se sustituye; se deja como está</translation>
+    </message>
+    <message>
+        <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
+        <translation>%1: sin pantalla: el servidor X de DISPLAY=%2 aceptó la conexión pero no respondió en %3 s</translation>
     </message>
 </context>
 <context>

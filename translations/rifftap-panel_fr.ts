@@ -54,6 +54,10 @@
         <source>a panel runs with the settings in %1, but not at %2 (it was started in another session, or with another XDG_RUNTIME_DIR), so it cannot be reached from here; nothing is changed</source>
         <translation>un panneau fonctionne avec les réglages de %1, mais pas à %2 (il a été lancé dans une autre session, ou avec un autre XDG_RUNTIME_DIR) : il ne peut donc pas être joint d&apos;ici ; rien n&apos;est modifié</translation>
     </message>
+    <message>
+        <source>cannot write the status (%1)</source>
+        <translation>impossible d&apos;écrire l&apos;état (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DBusInterface</name>
@@ -68,6 +72,10 @@
     <message>
         <source>the session bus name %1 is taken (%2): running without it</source>
         <translation>le nom %1 du bus de session est déjà pris (%2) : fonctionne sans lui</translation>
+    </message>
+    <message>
+        <source>the session bus has not answered for %1 s: running without the D-Bus interface until it does</source>
+        <translation>le bus de session ne répond pas depuis %1 s : fonctionne sans l&apos;interface D-Bus jusqu&apos;à ce qu&apos;il réponde</translation>
     </message>
 </context>
 <context>
@@ -438,6 +446,10 @@
     <message>
         <source>%1 %2: it is not taken for an entry that starts the panel, nor replaced; it is left alone</source>
         <translation>%1 %2 : ce n&apos;est pas pris pour une entrée qui lance le panneau, ni remplacé ; il est laissé tel quel</translation>
+    </message>
+    <message>
+        <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
+        <translation>%1 : pas d&apos;affichage : le serveur X de DISPLAY=%2 a accepté la connexion mais n&apos;a pas répondu en %3 s</translation>
     </message>
 </context>
 <context>

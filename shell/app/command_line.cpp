@@ -13,7 +13,9 @@
 #include <optional>
 
 #include "device/device_name.h"
+#include "shell/app/termination_signals.h"
 #include "shell/app/translations.h"
+#include "shell/app/x_display_probe.h"
 #include "shell/desktop/activation_token.h"
 #include "shell/desktop/autostart.h"
 #include "shell/remote/control_command.h"
@@ -26,9 +28,12 @@ constexpr const char* no_display_line = QT_TRANSLATE_NOOP(
     "QObject",
     "no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer (with neither set, the panel runs "
     "without a window)");
+constexpr const char* mute_display_line = QT_TRANSLATE_NOOP(
+    "QObject", "%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s");
 constexpr int status_no_display = 1;
 constexpr int status_failed = 1;
 constexpr int status_usage = 2;
+constexpr int x_answer_wait_ms = 5000;
 
 QtMessageHandler g_previous_handler = nullptr;
 
@@ -223,6 +228,8 @@ int answer_in_the_users_language(const QStringList& arguments) {
         return EXIT_SUCCESS;
     }
     if (line.autostart()) return set_autostart(*line.autostart());
+    // Nothing to close: a signal ends the command at once.
+    TerminationSignals::end_at_first_signal();
     return run_control_command(line.request(), line.status(), line.json());
 }
 
@@ -244,7 +251,17 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
     options.hidden = line.hidden();
     options.activation_token = activation_token::from_environment();
 
-    if (!has("QT_QPA_PLATFORM") && !line.platform_chosen() && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {
+    const bool platform_chosen = has("QT_QPA_PLATFORM") || line.platform_chosen();
+    if (!platform_chosen && has("DISPLAY") && !has("WAYLAND_DISPLAY") &&
+        !x_display_probe::answers(qgetenv("DISPLAY"), x_answer_wait_ms)) {
+        //: %1 is the program's name, %2 the value of DISPLAY, %3 the seconds waited.
+        const QString line = translated_before_application("QObject", mute_display_line)
+                                 .arg(QLatin1String(program), qEnvironmentVariable("DISPLAY"))
+                                 .arg(x_answer_wait_ms / 1000);
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        return status_no_display;
+    }
+    if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {
         options.displayless = true;
         // Of Qt's platforms that need no display, "minimal" loads the least:
         // no font database and no screen to draw on. With no window to draw,

@@ -1,5 +1,7 @@
 // RiffTap Panel: the control panel of one MIDI device.
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/qt/qt_class_registry.h"
@@ -8,6 +10,7 @@
 #include "shell/app/command_line.h"
 #include "shell/app/panel_classes.h"
 #include "shell/app/termination_signals.h"
+#include "shell/desktop/session_bus.h"
 
 int main(int argc, char** argv) {
     // Before anything that can block: a SIGTERM during start-up then closes
@@ -17,5 +20,12 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = handle_command_line(argc, argv, options)) return *status;
 
     register_panel_classes(platform::qt::ClassRegistry::shared(), options);
-    return platform::application_main(argc, argv);
+    const int status = platform::application_main(argc, argv);
+    // Everything is saved by now. A session bus that never answered still
+    // holds Qt's connection thread, which the ordinary exit would wait for.
+    if (SessionBus::join_underway()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

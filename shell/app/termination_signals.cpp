@@ -16,8 +16,11 @@ int g_sockets[2] = {-1, -1};
 // none did.
 volatile std::sig_atomic_t g_attended = 0;
 volatile std::sig_atomic_t g_unattended = 0;
+// The last signal caught, 0 before any.
+volatile std::sig_atomic_t g_last_signal = 0;
 
 extern "C" void on_termination_signal(int signal) {
+    g_last_signal = signal;
     if (g_attended == 0) {
         g_unattended = g_unattended + 1;
         if (g_unattended > 1) ::_exit(128 + signal);
@@ -41,6 +44,7 @@ void set_handler(void (*handler)(int)) {
 
 QString TerminationSignals::catch_from_now() {
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (g_sockets[0] != -1) return {};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_sockets) != 0) {
         const int error = errno;
@@ -51,6 +55,12 @@ QString TerminationSignals::catch_from_now() {
     }
     set_handler(on_termination_signal);
     return {};
+}
+
+void TerminationSignals::end_at_first_signal() {
+    if (g_attended != 0) return;
+    set_handler(SIG_DFL);
+    if (g_unattended != 0 && g_last_signal != 0) std::raise(g_last_signal);
 }
 
 TerminationSignals::TerminationSignals(std::function<void()> on_signal, QObject* parent)

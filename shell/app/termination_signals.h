@@ -10,7 +10,9 @@
 // Turns SIGINT, SIGTERM and SIGHUP into a call on the main loop, so that a
 // panel stopped from a terminal, by the desktop session or by its terminal
 // closing ends as if its window had been closed. SIGPIPE is ignored, so that
-// writing to a closed stderr fails instead of killing the panel.
+// writing to a closed stderr fails instead of killing the panel, and SIGXFSZ,
+// so that a write past the file size limit (ulimit -f) fails with EFBIG and
+// the save says so instead of the process dying.
 //
 // catch_from_now() takes the signals first thing in main, before anything
 // can block; a signal that comes before the window exists waits for it. The
@@ -41,6 +43,12 @@ public:
     // Whether the signals are caught: false when the socket pair could not be
     // made, or another instance holds them.
     bool active() const { return notifier_ != nullptr; }
+
+    // For a process with nothing to close (the command line): from now on
+    // SIGINT, SIGTERM and SIGHUP take their default actions, which end it at
+    // once, and one caught since catch_from_now() ends it now. Not while an
+    // instance exists.
+    static void end_at_first_signal();
 
 private:
     void drain();

@@ -1,8 +1,11 @@
 #include "shell/remote/control_command.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,12 +25,18 @@ constexpr int connect_wait_ms = 500;
 // A panel's answer waits for its save (the settings lock, an fsync).
 constexpr int answer_wait_ms = 10000;
 
+// Prints the status when asked; a write that fails (a full disk, a closed
+// pipe) is said and fails the command.
 int report(const PanelState& state, bool status, bool json) {
-    if (status) {
-        std::fprintf(stdout, "%s\n", (json ? state.json() : state.text()).toLocal8Bit().constData());
-        std::fflush(stdout);
-    }
-    return EXIT_SUCCESS;
+    if (!status) return EXIT_SUCCESS;
+    const QByteArray line = (json ? state.json() : state.text()).toLocal8Bit() + '\n';
+    const bool written = std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) ==
+                         static_cast<std::size_t>(line.size());
+    if (std::fflush(stdout) == 0 && written) return EXIT_SUCCESS;
+    const int error = errno;
+    platform::qt::say(
+        QCoreApplication::translate("ControlCommand", "cannot write the status (%1)").arg(qt_error_string(error)));
+    return status_failed;
 }
 
 int ask_panel(LocalLineClient& panel, const ControlRequest& request, bool status, bool json) {
@@ -38,13 +47,13 @@ int ask_panel(LocalLineClient& panel, const ControlRequest& request, bool status
             QCoreApplication::translate("ControlCommand", "the running panel did not answer (%1)").arg(panel.error()));
         return status_failed;
     }
-    report(*state, status, json);
+    const int reported = report(*state, status, json);
     if (!state->saved) {
         platform::qt::say(
             QCoreApplication::translate("ControlCommand", "the running panel made the change but could not save it"));
         return status_failed;
     }
-    return EXIT_SUCCESS;
+    return reported;
 }
 
 int apply_offline(const ControlRequest& request, bool status, bool json) {

@@ -1,75 +1,112 @@
 #include "shell/remote/dbus_interface.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusError>
 #include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusVariant>
+
+#include <algorithm>
 
 #include "device/control_change.h"
 #include "device/control_values.h"
 #include "platform/qt/stderr_line.h"
+#include "shell/desktop/session_bus.h"
 #include "shell/remote/panel_control.h"
-
-namespace {
-
-// Why libdbus can find no session bus, or empty when it may: it looks for the
-// address in the environment, then for the user's bus socket, then for an X
-// display to start a bus on. Asking it when none of these is there would
-// start QtDBus's connection thread and page in its code, about 0.6 MiB, only
-// to fail.
-QString why_no_session_bus() {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsSet("DISPLAY")) return {};
-    const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime_dir.isEmpty() && QFileInfo::exists(runtime_dir + QLatin1String("/bus"))) return {};
-    return QStringLiteral("no DBUS_SESSION_BUS_ADDRESS, $XDG_RUNTIME_DIR/bus or DISPLAY");
-}
-
-}  // namespace
 
 DBusInterface::DBusInterface(PanelControl* control, QObject* parent) : QDBusVirtualObject(parent), control_(control) {
     if (control != nullptr) {
         last_ = control->state();
         connect(control, &PanelControl::changed, this, &DBusInterface::announce);
     }
-    const QString unreachable = why_no_session_bus();
-    if (!unreachable.isEmpty()) {
-        platform::qt::say(
-            QCoreApplication::translate("DBusInterface", "no session bus (%1): running without the D-Bus interface")
-                .arg(unreachable));
+    turn_.setSingleShot(true);
+    turn_.setInterval(0);
+    connect(&turn_, &QTimer::timeout, this, &DBusInterface::take_turn);
+    save_.setSingleShot(true);
+    connect(&save_, &QTimer::timeout, this, &DBusInterface::save_now);
+    SessionBus& bus = SessionBus::shared();
+    if (!bus.joining()) {
+        join();
         return;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    connect(&bus, &SessionBus::finished, this, &DBusInterface::join);
+    QTimer::singleShot(join_notice_ms, this, [] {
+        if (!SessionBus::shared().joining()) return;
+        platform::qt::say(QCoreApplication::translate(
+                              "DBusInterface",
+                              "the session bus has not answered for %1 s: running without the D-Bus interface "
+                              "until it does")
+                              .arg(join_notice_ms / 1000));
+    });
+}
+
+DBusInterface::~DBusInterface() {
+    if (!unsaved_sets_.empty()) save_now();
+    std::optional<QDBusConnection> bus = SessionBus::shared().connection();
+    if (!bus) return;
+    if (registered_) {
+        // Bounded, so that a bus that stopped answering cannot hold up the
+        // end; the name goes before the one-panel socket, for a launch that
+        // takes over.
+        QDBusMessage release = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+        release << QLatin1String(service);
+        bus->call(release, QDBus::Block, release_wait_ms);
+    }
+    if (object_registered_) bus->unregisterObject(QLatin1String(path));
+}
+
+void DBusInterface::join() {
+    const std::optional<QDBusConnection> bus = SessionBus::shared().connection();
+    if (!bus) {
         platform::qt::say(
             QCoreApplication::translate("DBusInterface", "no session bus (%1): running without the D-Bus interface")
-                .arg(bus.lastError().message()));
+                .arg(SessionBus::shared().error()));
         return;
     }
-    if (!bus.registerVirtualObject(QLatin1String(path), this)) {
+    QDBusConnection connection = *bus;
+    if (!connection.registerVirtualObject(QLatin1String(path), this)) {
         platform::qt::say(QCoreApplication::translate("DBusInterface", "cannot register %1 on the session bus")
                               .arg(QLatin1String(path)));
         return;
     }
-    if (!bus.registerService(QLatin1String(service))) {
-        bus.unregisterObject(QLatin1String(path));
-        platform::qt::say(
-            QCoreApplication::translate("DBusInterface", "the session bus name %1 is taken (%2): running without it")
-                .arg(QLatin1String(service), bus.lastError().message()));
-        return;
-    }
-    registered_ = true;
+    object_registered_ = true;
+    // Asked without waiting: a bus that is slow to answer holds up nothing.
+    constexpr uint do_not_queue = 4;
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << QLatin1String(service) << do_not_queue;
+    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(request), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        name_answered(watcher->reply());
+    });
 }
 
-DBusInterface::~DBusInterface() {
-    if (!registered_) return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(QLatin1String(service));
-    bus.unregisterObject(QLatin1String(path));
+void DBusInterface::name_answered(const QDBusMessage& reply) {
+    constexpr uint primary_owner = 1;
+    constexpr uint already_owner = 4;
+    const uint answer = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                            ? reply.arguments().constFirst().toUInt()
+                            : 0;
+    if (answer == primary_owner || answer == already_owner) {
+        registered_ = true;
+        return;
+    }
+    const QString why =
+        reply.type() == QDBusMessage::ErrorMessage ? reply.errorMessage() : QStringLiteral("another program owns it");
+    if (std::optional<QDBusConnection> bus = SessionBus::shared().connection()) {
+        bus->unregisterObject(QLatin1String(path));
+    }
+    object_registered_ = false;
+    platform::qt::say(
+        QCoreApplication::translate("DBusInterface", "the session bus name %1 is taken (%2): running without it")
+            .arg(QLatin1String(service), why));
 }
 
 namespace {
@@ -116,31 +153,58 @@ bool DBusInterface::handleMessage(const QDBusMessage& message, const QDBusConnec
     const QString signature = member == QLatin1String("Get")      ? QStringLiteral("ss")
                               : member == QLatin1String("GetAll") ? QStringLiteral("s")
                                                                   : QStringLiteral("ssv");
-    QDBusMessage reply;
     if (!property_method) {
-        reply = message.createErrorReply(QDBusError::UnknownMethod,
-                                         QStringLiteral("no method %1 on %2").arg(member, called));
-    } else if (message.signature() != signature) {
-        reply = message.createErrorReply(
+        connection.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                                 QStringLiteral("no method %1 on %2").arg(member, called)));
+        return true;
+    }
+    if (message.signature() != signature) {
+        connection.send(message.createErrorReply(
             QDBusError::InvalidArgs,
-            QStringLiteral("%1 takes (%2), not (%3)").arg(member, signature, message.signature()));
-    } else if (const QVariantList arguments = message.arguments();
-               arguments.constFirst().toString() != QLatin1String(interface)) {
-        reply = message.createErrorReply(QDBusError::UnknownInterface,
-                                         QStringLiteral("no interface %1 here").arg(arguments.constFirst().toString()));
-    } else if (member == QLatin1String("GetAll")) {
+            QStringLiteral("%1 takes (%2), not (%3)").arg(member, signature, message.signature())));
+        return true;
+    }
+    // Each call came as an event of its own, all of them in one pass of the
+    // loop: taken here, answered in turns.
+    calls_.push_back(message);
+    if (!turn_.isActive()) turn_.start();
+    return true;
+}
+
+void DBusInterface::take_turn() {
+    QElapsedTimer turn;
+    turn.start();
+    while (!calls_.empty() && turn.elapsed() < turn_ms) {
+        const QDBusMessage call = calls_.front();
+        calls_.pop_front();
+        if (const std::optional<QDBusMessage> reply = answer(call)) send(*reply);
+    }
+    if (!calls_.empty()) turn_.start();
+}
+
+std::optional<QDBusMessage> DBusInterface::answer(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    const QString member = message.member();
+    if (arguments.constFirst().toString() != QLatin1String(interface)) {
+        return message.createErrorReply(QDBusError::UnknownInterface,
+                                        QStringLiteral("no interface %1 here").arg(arguments.constFirst().toString()));
+    }
+    if (member == QLatin1String("GetAll")) {
         QVariantMap values;
         for (const QString& name : property_names) values.insert(name, property_value(name));
-        reply = message.createReply(QVariant::fromValue(values));
-    } else if (const QString name = arguments.at(1).toString(); !property_names.contains(name)) {
-        reply = message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("no property %1").arg(name));
-    } else if (member == QLatin1String("Get")) {
-        reply = message.createReply(QVariant::fromValue(QDBusVariant(property_value(name))));
-    } else {
-        reply = set_property(message, name, arguments.at(2).value<QDBusVariant>().variant());
+        return message.createReply(QVariant::fromValue(values));
     }
-    connection.send(reply);
-    return true;
+    if (const QString name = arguments.at(1).toString(); !property_names.contains(name)) {
+        return message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("no property %1").arg(name));
+    } else if (member == QLatin1String("Get")) {
+        return message.createReply(QVariant::fromValue(QDBusVariant(property_value(name))));
+    } else {
+        return set_property(message, name, arguments.at(2).value<QDBusVariant>().variant());
+    }
+}
+
+void DBusInterface::send(const QDBusMessage& message) {
+    if (const std::optional<QDBusConnection> bus = SessionBus::shared().connection()) bus->send(message);
 }
 
 QVariant DBusInterface::property_value(const QString& name) const {
@@ -152,7 +216,8 @@ QVariant DBusInterface::property_value(const QString& name) const {
     return {};
 }
 
-QDBusMessage DBusInterface::set_property(const QDBusMessage& message, const QString& name, const QVariant& value) {
+std::optional<QDBusMessage> DBusInterface::set_property(const QDBusMessage& message, const QString& name,
+                                                        const QVariant& value) {
     ControlChange change;
     if (name == QLatin1String("Mix")) {
         if (value.metaType() != QMetaType::fromType<int>()) {
@@ -174,11 +239,26 @@ QDBusMessage DBusInterface::set_property(const QDBusMessage& message, const QStr
         return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
                                         QStringLiteral("%1 is read only").arg(name));
     }
-    if (control_ != nullptr && !control_->change(change).saved) {
-        return message.createErrorReply(QDBusError::Failed,
-                                        QStringLiteral("changed, but the settings file could not be written"));
+    if (control_ == nullptr) return message.createReply();
+    control_->change(change, MainDialog::Saving::by_caller);
+    unsaved_sets_.push_back(message);
+    if (!save_.isActive()) {
+        const qint64 since = since_save_.isValid() ? since_save_.elapsed() : save_interval_ms;
+        save_.start(static_cast<int>(std::max<qint64>(0, save_interval_ms - since)));
     }
-    return message.createReply();
+    return std::nullopt;
+}
+
+void DBusInterface::save_now() {
+    save_.stop();
+    const bool saved = control_ == nullptr || control_->save();
+    since_save_.start();
+    for (const QDBusMessage& set : unsaved_sets_) {
+        send(saved ? set.createReply()
+                   : set.createErrorReply(QDBusError::Failed,
+                                          QStringLiteral("changed, but the settings file could not be written")));
+    }
+    unsaved_sets_.clear();
 }
 
 // Compares with what was last announced, so each change is told once
@@ -196,5 +276,5 @@ void DBusInterface::announce() {
     QDBusMessage signal = QDBusMessage::createSignal(
         QLatin1String(path), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
     signal << QLatin1String(interface) << changed << QStringList();
-    QDBusConnection::sessionBus().send(signal);
+    send(signal);
 }

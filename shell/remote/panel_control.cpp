@@ -23,12 +23,17 @@ PanelState PanelControl::state() const {
     return state;
 }
 
-PanelState PanelControl::change(const ControlChange& asked) {
+PanelState PanelControl::change(const ControlChange& asked, MainDialog::Saving saving) {
     MainDialog* dialog = dialog_ == nullptr ? nullptr : dialog_->dialog();
-    const bool saved = dialog == nullptr || dialog->apply_change(asked).saved;
+    const bool saved = dialog == nullptr || dialog->apply_change(asked, saving).saved;
     PanelState after = state();
     after.saved = saved;
     return after;
+}
+
+bool PanelControl::save() {
+    MainDialog* dialog = dialog_ == nullptr ? nullptr : dialog_->dialog();
+    return dialog == nullptr || dialog->save();
 }
 
 PanelState PanelControl::apply(const ControlRequest& request) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "device/control_change.h"
+#include "device/main_dialog.h"
 #include "shell/remote/control_request.h"
 #include "shell/remote/panel_state.h"
 
@@ -29,8 +30,12 @@ public:
     PanelControl(PanelDialog* dialog, std::function<void()> quit, QObject* parent = nullptr);
 
     PanelState state() const;
-    // Makes `change` and answers the state after it, with whether it was saved.
-    PanelState change(const ControlChange& change);
+    // Makes `change` and answers the state after it, with whether it was
+    // saved; with Saving::by_caller the save is left to the caller (save()),
+    // and `saved` reads false unless there is no dialog.
+    PanelState change(const ControlChange& change, MainDialog::Saving saving = MainDialog::Saving::now);
+    // Saves what a close saves; true when it was saved or there is no dialog.
+    bool save();
     // The same for a request; a quit saves and then ends the panel on the
     // next loop iteration.
     PanelState apply(const ControlRequest& request);

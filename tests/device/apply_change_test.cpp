@@ -165,6 +165,21 @@ TEST_F(ApplyChangeTest, AFailedSaveIsReportedWithTheChangeMade) {
     EXPECT_EQ(memory::prefs_stored_int("mix"), 18);
 }
 
+// A flood of changes from the bus: each moves the controls and sends its
+// messages at once, and the store keeps the old values until the caller saves.
+TEST_F(ApplyChangeTest, ASaveLeftToTheCallerWaitsForIt) {
+    MainDialog& panel = open_in_step();
+
+    const ChangeResult result = panel.apply_change(ControlChange::step(2), MainDialog::Saving::by_caller);
+
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(sent(), repeated({{step_up, 2}}));
+    EXPECT_EQ(platform::control_int_value(slider), 22);
+    EXPECT_EQ(memory::prefs_stored_int("mix"), 20);
+    EXPECT_TRUE(panel.save());
+    EXPECT_EQ(memory::prefs_stored_int("mix"), 22);
+}
+
 // No panel runs: the dialog has no host and holds the stored values, read as
 // the window reads them; the device's state is unknown, so a change gives a
 // connected device the full resynchronisation.

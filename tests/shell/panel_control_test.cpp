@@ -198,7 +198,9 @@ void PanelControlTest::a_missing_device_gets_the_changed_values_when_it_appears(
 
 void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() {
     open_panel();
-    QVERIFY2(bus_->registered(), "no session bus: run the test under dbus-run-session");
+    // The bus is joined off the loop and the name asked for without waiting.
+    QVERIFY2(test_support::wait_for_event([this] { return bus_->registered(); }),
+             "no session bus: run the test under dbus-run-session");
     ChangeRecorder recorder;
     QDBusConnection observer = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("observer"));
     QVERIFY(observer.connect(QString(), QLatin1String(DBusInterface::path),

@@ -1,8 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the shell tests that run the real panel, each case in folders of
 # its own. Gives:
-#   work     a folder removed at exit, once every process in pids is killed
-#            (continued first, should one be stopped)
+#   work     a folder removed at exit, once every process in pids that is
+#            still this shell's child is killed (continued first, should one
+#            be stopped)
+#   ours PID   PID is still this shell's child: safe to signal
 #   passes, failures, fail REASON...   the cases' count; a failure shows the
 #            logs of its case's folder (*.err, *.out) and the work folder's
 #            (*.log)
@@ -26,9 +28,23 @@ failures=0
 case=
 dir=$work
 
+# ours PID: PID is still a child of this shell, not yet reaped. A pid that
+# ended earlier may have been given to any other program since (pids wrap
+# quickly while the whole suite runs), which must not be signalled.
+ours() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "$(cut -d ' ' -f 2 <<<"$stat")" = "$$" ]
+}
+
 cleanup() {
   local pid
-  for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do
+    ours "$pid" || continue
+    kill -CONT "$pid" 2>/dev/null
+    kill -KILL "$pid" 2>/dev/null
+  done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
