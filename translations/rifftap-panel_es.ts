@@ -449,6 +449,7 @@
     </message>
     <message>
         <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
+        <extracomment>%1 is the program&apos;s name, %2 the value of DISPLAY, %3 the seconds waited.</extracomment>
         <translation>%1: sin pantalla: el servidor X de DISPLAY=%2 aceptó la conexión pero no respondió en %3 s</translation>
     </message>
 </context>

@@ -449,6 +449,7 @@
     </message>
     <message>
         <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
+        <extracomment>%1 is the program&apos;s name, %2 the value of DISPLAY, %3 the seconds waited.</extracomment>
         <translation>%1 : pas d&apos;affichage : le serveur X de DISPLAY=%2 a accepté la connexion mais n&apos;a pas répondu en %3 s</translation>
     </message>
 </context>

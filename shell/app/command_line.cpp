@@ -28,6 +28,7 @@ constexpr const char* no_display_line = QT_TRANSLATE_NOOP(
     "QObject",
     "no display: the one DISPLAY or WAYLAND_DISPLAY names does not answer (with neither set, the panel runs "
     "without a window)");
+//: %1 is the program's name, %2 the value of DISPLAY, %3 the seconds waited.
 constexpr const char* mute_display_line = QT_TRANSLATE_NOOP(
     "QObject", "%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s");
 constexpr int status_no_display = 1;
@@ -254,11 +255,10 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
     const bool platform_chosen = has("QT_QPA_PLATFORM") || line.platform_chosen();
     if (!platform_chosen && has("DISPLAY") && !has("WAYLAND_DISPLAY") &&
         !x_display_probe::answers(qgetenv("DISPLAY"), x_answer_wait_ms)) {
-        //: %1 is the program's name, %2 the value of DISPLAY, %3 the seconds waited.
-        const QString line = translated_before_application("QObject", mute_display_line)
+        const QString said = translated_before_application("QObject", mute_display_line)
                                  .arg(QLatin1String(program), qEnvironmentVariable("DISPLAY"))
                                  .arg(x_answer_wait_ms / 1000);
-        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fputs((said + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
         return status_no_display;
     }
     if (!platform_chosen && !has("DISPLAY") && !has("WAYLAND_DISPLAY")) {

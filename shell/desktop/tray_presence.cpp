@@ -1,10 +1,16 @@
 #include "shell/desktop/tray_presence.h"
 
 #include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
+#include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusServiceWatcher>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QSystemTrayIcon>
+
+#include <optional>
+
+#include "shell/desktop/session_bus.h"
 
 namespace {
 
@@ -14,22 +20,15 @@ constexpr const char* watcher_service = "org.kde.StatusNotifierWatcher";
 
 TrayPresence::TrayPresence(QObject* parent)
     : QObject(parent), under_x11_(QGuiApplication::platformName() == QLatin1String("xcb")) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        watcher_ = new QDBusServiceWatcher(QLatin1String(watcher_service), bus,
-                                           QDBusServiceWatcher::WatchForOwnerChange, this);
-        connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-            watcher_present_ = true;
-            update();
+    // The bus as SessionBus joins it, never waited for: a watcher is looked
+    // for once the join has ended.
+    SessionBus& bus = SessionBus::shared();
+    if (const std::optional<QDBusConnection> connection = bus.connection()) {
+        watch(*connection);
+    } else if (bus.joining()) {
+        connect(&bus, &SessionBus::finished, this, [this] {
+            if (const std::optional<QDBusConnection> joined = SessionBus::shared().connection()) watch(*joined);
         });
-        connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-            watcher_present_ = false;
-            update();
-        });
-        // Once, at start, as Qt itself asks.
-        if (const QDBusConnectionInterface* names = bus.interface()) {
-            watcher_present_ = names->isServiceRegistered(QLatin1String(watcher_service)).value();
-        }
     }
     if (under_x11_) {
         // The XEmbed tray manager coming or going: the signal of Qt's X11
@@ -40,6 +39,33 @@ TrayPresence::TrayPresence(QObject* parent)
         if (native != nullptr) connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(update()));
     }
     update();
+}
+
+void TrayPresence::watch(const QDBusConnection& bus) {
+    watcher_ =
+        new QDBusServiceWatcher(QLatin1String(watcher_service), bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        watcher_present_ = true;
+        update();
+    });
+    connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        watcher_present_ = false;
+        update();
+    });
+    // Once, as Qt itself asks, but without waiting for the answer.
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << QString::fromLatin1(watcher_service);
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        const QDBusPendingReply<bool> reply = *call;
+        if (!reply.isError() && reply.value()) {
+            watcher_present_ = true;
+            update();
+        }
+        call->deleteLater();
+    });
 }
 
 void TrayPresence::update() {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 
+class QDBusConnection;
 class QDBusServiceWatcher;
 
 // Whether a system tray shows the panel's icon, and when that changes. Qt's
@@ -18,7 +19,9 @@ class QDBusServiceWatcher;
 //   must not be made (nor Qt asked about the tray) before one is:
 //   `icon_allowed` turns true when the watcher first appears, and `changed`
 //   fires. Qt registers the icon again with a watcher that restarts.
-// Without a session bus there is no StatusNotifierItem, and nothing fails.
+// Without a session bus there is no StatusNotifierItem, and nothing fails; the
+// bus is asked only once SessionBus has joined it, and never waited for, so
+// a watcher that is already there counts from its answer on.
 // Main thread only.
 class TrayPresence final : public QObject {
     Q_OBJECT
@@ -39,6 +42,9 @@ private slots:
     void update();
 
 private:
+    // Follows the watcher on `bus`, and asks once whether it is there.
+    void watch(const QDBusConnection& bus);
+
     bool under_x11_ = false;
     bool watcher_present_ = false;
     bool shown_ = false;

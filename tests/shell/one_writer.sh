@@ -69,7 +69,7 @@ mix_now() { "$panel" --status --json 2>/dev/null | sed -n 's/.*"mix": \([0-9]*\)
 # listening: a panel started with `start` takes connections, or ended. The
 # socket's file is there from its bind, a moment before it listens.
 listening() {
-  exited "$pid" || python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' "$socket" \
+  exited "$pid" || /usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' "$socket" \
     2>/dev/null
 }
 
