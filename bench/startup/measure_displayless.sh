@@ -29,43 +29,17 @@
 # display / the windowed within one run, with the smallest and largest.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
-build=$(realpath -m "${1:-$RIFFTAP_ROOT/build-bench}")
+source "$(dirname "$0")/startup_lib.sh"
 runs=${DISPLAYLESS_RUNS:-7}
-idle_seconds=${IDLE_SECONDS:-10}
-settle_seconds=1
-
-rifftap_ensure_packages
-rifftap_build bench "$build" >/dev/null
-
-tools="$build/bench/startup"
-panel="$build/shell/rifftap-panel"
-probe="$tools/libstartup_probe.so"
-for file in "$panel" "$tools/startup_launch" "$probe"; do
-  [ -e "$file" ] || { echo "measure_displayless: $file is missing" >&2; exit 1; }
-done
+startup_bench displayless "${1:-}"
+startup_need "$panel" "$tools/startup_launch" "$probe"
 command -v Xvfb >/dev/null || { echo "measure_displayless: Xvfb is missing" >&2; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/rifftap-displayless.XXXXXX")
-xvfb_pid= bus_pid=
-declare -A pid_of=()
-cleanup() {
-  local pid
-  for pid in "${pid_of[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 500; i++)); do [ -s "$work/display" ] && break; sleep 0.01; done
-[ -s "$work/display" ] || { echo "measure_displayless: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-display=":$(head -n1 "$work/display")"
-dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" &
-bus_pid=$!
-for ((i = 0; i < 500; i++)); do [ -s "$work/bus" ] && break; sleep 0.01; done
-bus=$(head -n1 "$work/bus")
+if ! startup_xvfb; then
+  echo "measure_displayless: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+startup_bus || { echo "measure_displayless: no session bus (dbus-daemon)" >&2; exit 1; }
 
 # folders DIR: fresh settings and runtime folders in DIR.
 folders() {

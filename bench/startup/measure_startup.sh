@@ -51,22 +51,12 @@
 # in microseconds).
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
-build=$(realpath -m "${1:-$RIFFTAP_ROOT/build-bench}")
+source "$(dirname "$0")/startup_lib.sh"
 runs=${STARTUP_RUNS:-10}
 tries=${STARTUP_TRIES:-5}
-idle_seconds=${IDLE_SECONDS:-10}
-settle_seconds=1
-
-rifftap_ensure_packages
-rifftap_build bench "$build" >/dev/null
-
-tools="$build/bench/startup"
-panel="$build/shell/rifftap-panel"
+startup_bench startup "${1:-}"
 ui="$RIFFTAP_ROOT/resources/rifftap-panel.ui"
-probe="$tools/libstartup_probe.so"
-for file in "$panel" "$tools/bare_panel" "$tools/startup_launch" "$tools/process_cpu_time" "$probe" "$ui"; do
-  [ -e "$file" ] || { echo "measure_startup: $file is missing" >&2; exit 1; }
-done
+startup_need "$panel" "$tools/bare_panel" "$tools/startup_launch" "$tools/process_cpu_time" "$probe" "$ui"
 clock_ticks=$(getconf CLK_TCK)
 
 programs=(panel bare)
@@ -77,19 +67,6 @@ declare -A command_of=(
   [panel]="$panel"
   [bare]="${STARTUP_BASELINE:-$tools/bare_panel --no-designer-plugins $ui}"
 )
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/rifftap-startup.XXXXXX")
-xvfb_pid=
-bus_pid=
-declare -A pid_of=()
-cleanup() {
-  local pid
-  for pid in "${pid_of[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 now_ns() { local t=$EPOCHREALTIME; echo $(( ${t%.*} * 1000000000 + 10#${t#*.} * 1000 )); }
 
@@ -277,23 +254,12 @@ fi
 
 have_xvfb=0
 if [ "${XVFB:-1}" != 0 ] && command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for ((i = 0; i < 500; i++)); do [ -s "$work/display" ] && break; sleep 0.01; done
-  if [ -s "$work/display" ]; then
+  if startup_xvfb; then
     have_xvfb=1
-    display=":$(head -n1 "$work/display")"
     # A desktop's session bus, private to the run: without one, every start of
     # a program that uses D-Bus on X would run dbus-launch to start a bus of
     # its own (X11 autolaunch), which no desktop session makes it do.
-    bus=
-    if command -v dbus-daemon >/dev/null; then
-      dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" &
-      bus_pid=$!
-      for ((i = 0; i < 500; i++)); do [ -s "$work/bus" ] && break; sleep 0.01; done
-      bus=$(head -n1 "$work/bus")
-    fi
-    [ -n "$bus" ] || echo "measure_startup: no session bus (dbus-daemon); the panel will autolaunch one" >&2
+    startup_bus || echo "measure_startup: no session bus (dbus-daemon); the panel will autolaunch one" >&2
     echo "Xvfb ($display, QT_QPA_PLATFORM=xcb, ${bus:+a private session bus, }$runs runs of $tries starts of each" \
       "program):" >&2
     DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=$bus QT_QPA_PLATFORM=xcb measure xvfb

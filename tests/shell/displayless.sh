@@ -42,6 +42,23 @@ ended_with() {
   wait "$1"
   [ $? = "$2" ]
 }
+# quit_ends_case PID [KEY=VALUE...]: the case's last checks: --quit ends the
+# panel PID with exit status 0, and the settings file then holds each VALUE.
+quit_ends_case() {
+  local quit_pid=$1 setting
+  shift
+  if ! "$panel" --quit >/dev/null 2>&1 || ! ended_with "$quit_pid" 0; then
+    fail "--quit did not end the panel with exit status 0"
+    return
+  fi
+  for setting in "$@"; do
+    if [ "$(value "${setting%%=*}")" != "${setting#*=}" ]; then
+      fail "--quit left $(tr '\n' ' ' <"$conf")"
+      return
+    fi
+  done
+  passes=$((passes + 1))
+}
 settings() { printf '[General]\nmix=%s\nring=%s\nx=1500\ny=700\n' "$1" "$2" >"$conf"; }
 # finish PID...: the case's panels gone, also after a failure, so that the
 # next case has the bus name and the socket to itself.
@@ -69,12 +86,8 @@ elif [ "$(bus_mix)" != "(<5>,)" ] || [ "$(value mix) $(value ring)" != "5 0" ]; 
   fail "after --mix 5: the bus reads $(bus_mix), the file mix=$(value mix) ring=$(value ring)"
 elif said hidden.err "no display" || said hidden.err "propagateSizeHints"; then
   fail "--hidden with no display said more than it should"
-elif ! "$panel" --quit >/dev/null 2>&1 || ! ended_with "$hidden" 0; then
-  fail "--quit did not end it with exit status 0"
-elif [ "$(value mix) $(value ring) $(value x) $(value y)" != "5 0 1500 700" ]; then
-  fail "--quit left $(tr '\n' ' ' <"$conf")"
 else
-  passes=$((passes + 1))
+  quit_ends_case "$hidden" mix=5 ring=0 x=1500 y=700
 fi
 finish "$hidden"
 
@@ -91,10 +104,8 @@ elif ! "$panel" --hidden >/dev/null 2>"$dir/second.err" || ! said second.err "al
   fail "a second launch with no display did not end as the second, with exit status 0"
 elif exited "$plain" || ! answers 3 true; then
   fail "a second launch with no display took the panel's place"
-elif ! "$panel" --quit >/dev/null 2>&1 || ! ended_with "$plain" 0; then
-  fail "--quit did not end it with exit status 0"
 else
-  passes=$((passes + 1))
+  quit_ends_case "$plain"
 fi
 finish "$plain"
 
@@ -126,12 +137,8 @@ else
     status=$?
     if [ "$status" != 0 ] || ! said late.err "already running" || exited "$windowed" || ! answers 21 false; then
       fail "a launch with no display beside the windowed panel: exit status $status, or the panel changed"
-    elif ! "$panel" --quit >/dev/null 2>&1 || ! ended_with "$windowed" 0; then
-      fail "--quit did not end the windowed panel"
-    elif [ "$(value mix) $(value ring)" != "21 0" ]; then
-      fail "after the hand-over and --quit the file holds $(tr '\n' ' ' <"$conf")"
     else
-      passes=$((passes + 1))
+      quit_ends_case "$windowed" mix=21 ring=0
     fi
   fi
 fi

@@ -125,7 +125,7 @@ click_last_item() {
 tray_case() {
   # A failed case's panels end here, so that the next case sees only its own.
   local left
-  for left in ${pid:-} ${first:-} ${second:-}; do exited "$left" || { kill -KILL "$left"; wait "$left" 2>/dev/null; }; done
+  for left in ${pid:-} ${first:-} ${launched:-}; do exited "$left" || { kill -KILL "$left"; wait "$left" 2>/dev/null; }; done
   new_case "$1"
   shift
   printf '[General]\nmix=9\nring=0\n' >"$conf"
@@ -191,6 +191,50 @@ ended_well() {
   [ "$status" = 0 ]
 }
 
+# launch NAME [OPTION...]: another launch of the panel (its pid in `launched`),
+# its stderr in NAME.err; true when it has ended with status 0 within 20 s,
+# else false with the reason in `reason`.
+launch() {
+  local case_pid=$pid
+  start "$@"
+  launched=$pid
+  pid=$case_pid
+  ended_well "$launched"
+}
+# terminated_well: SIGTERM to the case's panel; true when it has ended with
+# status 0 within 20 s, else false with the reason in `reason`.
+terminated_well() {
+  kill -TERM "$pid"
+  ended_well "$pid"
+}
+# pass_on_sigterm: the case's last check: SIGTERM ends its panel with status 0.
+pass_on_sigterm() {
+  if terminated_well; then
+    passes=$((passes + 1))
+  else
+    fail "SIGTERM: $reason"
+  fi
+}
+# window_shown: true once the panel's main window (its id in `window`) is
+# listed and mapped.
+window_shown() { window=$(wait_until panel_window) && wait_until window_mapped; }
+# closing_hides: closes the window through the window manager; true when that
+# hid it, the panel runs on and the window's position is saved, else false with
+# the reason in `reason`.
+closing_hides() {
+  wmctrl -ic "$window"
+  if ! wait_until window_unmapped; then
+    reason="closing the window did not hide it"
+  elif exited "$pid"; then
+    reason="closing the window ended the panel"
+  elif ! wait_until saved_position; then
+    reason="hiding the window did not save its position: $(cat "$conf")"
+  else
+    return 0
+  fi
+  return 1
+}
+
 saved_position() { grep -q '^x=-\?[0-9]' "$conf" && grep -q '^y=-\?[0-9]' "$conf"; }
 saved_values() { grep -qx 'mix=9' "$conf" && grep -qx 'ring=0' "$conf" && saved_position; }
 
@@ -203,54 +247,42 @@ if ! wait_until icon_embedded; then
   fail "the icon was not embedded in the tray"
 elif ! window=$(wait_until panel_window) || ! window_mapped; then
   fail "the window was not shown"
+elif ! closing_hides; then
+  fail "$reason"
+elif [ "$(grep -c 'keeps running in the system tray' "$dir/first.err")" != 1 ]; then
+  fail "the first hide was not said once on stderr"
+elif ! icon_embedded; then
+  fail "the icon went with the window"
 else
-  wmctrl -ic "$window"
-  if ! wait_until window_unmapped; then
-    fail "closing the window did not hide it"
-  elif exited "$pid"; then
-    fail "closing the window ended the panel"
-  elif ! wait_until saved_position; then
-    fail "hiding the window did not save its position: $(cat "$conf")"
-  elif [ "$(grep -c 'keeps running in the system tray' "$dir/first.err")" != 1 ]; then
-    fail "the first hide was not said once on stderr"
-  elif ! icon_embedded; then
-    fail "the icon went with the window"
+  xdotool mousemove "$icon_x" "$icon_y" click 1
+  if ! wait_until window_mapped; then
+    fail "a click on the icon did not show the window"
   else
     xdotool mousemove "$icon_x" "$icon_y" click 1
-    if ! wait_until window_mapped; then
-      fail "a click on the icon did not show the window"
+    # The second launch with a startup id, as a desktop's launcher sets it.
+    if ! wait_until window_unmapped; then
+      fail "a second click on the icon did not hide the window"
+    elif ! DESKTOP_STARTUP_ID=rifftap-test-launch_TIME4242 launch second; then
+      fail "the second launch: $reason"
+    elif ! wait_until window_mapped; then
+      fail "a second launch did not show the hidden window"
+    elif ! wait_until startup_id_is rifftap-test-launch_TIME4242; then
+      fail "the window does not name the launch that showed it: $(xprop -id "$window" _NET_STARTUP_ID)"
     else
-      xdotool mousemove "$icon_x" "$icon_y" click 1
-      if ! wait_until window_unmapped; then
-        fail "a second click on the icon did not hide the window"
+      wmctrl -ic "$window"
+      wait_until window_unmapped
+      xdotool mousemove "$icon_x" "$icon_y" click 3
+      # The menu opens under the pointer; its last item is Quit.
+      wait_until menu_open
+      click_last_item
+      if ! ended_well "$first"; then
+        fail "Quit from the icon's menu: $reason"
+      elif ! saved_values; then
+        fail "Quit did not keep the values: $(cat "$conf")"
+      elif [ "$(grep -c 'keeps running in the system tray' "$dir/first.err")" != 1 ]; then
+        fail "the hide was said more than once"
       else
-        # A launcher's startup id, as a desktop's launcher sets it.
-        DESKTOP_STARTUP_ID=rifftap-test-launch_TIME4242 "$panel" >/dev/null 2>"$dir/second.err" &
-        second=$!
-        pids+=("$second")
-        if ! ended_well "$second"; then
-          fail "the second launch: $reason"
-        elif ! wait_until window_mapped; then
-          fail "a second launch did not show the hidden window"
-        elif ! wait_until startup_id_is rifftap-test-launch_TIME4242; then
-          fail "the window does not name the launch that showed it: $(xprop -id "$window" _NET_STARTUP_ID)"
-        else
-          wmctrl -ic "$window"
-          wait_until window_unmapped
-          xdotool mousemove "$icon_x" "$icon_y" click 3
-          # The menu opens under the pointer; its last item is Quit.
-          wait_until menu_open
-          click_last_item
-          if ! ended_well "$first"; then
-            fail "Quit from the icon's menu: $reason"
-          elif ! saved_values; then
-            fail "Quit did not keep the values: $(cat "$conf")"
-          elif [ "$(grep -c 'keeps running in the system tray' "$dir/first.err")" != 1 ]; then
-            fail "the hide was said more than once"
-          else
-            passes=$((passes + 1))
-          fi
-        fi
+        passes=$((passes + 1))
       fi
     fi
   fi
@@ -263,15 +295,12 @@ if ! wait_until icon_embedded; then
   fail "the icon was not embedded in the tray"
 elif [ -n "$(mapped_windows)" ]; then
   fail "a window was mapped: $(mapped_windows)"
+elif ! terminated_well; then
+  fail "SIGTERM: $reason"
+elif ! saved_values; then
+  fail "SIGTERM did not keep the values: $(cat "$conf")"
 else
-  kill -TERM "$pid"
-  if ! ended_well "$pid"; then
-    fail "SIGTERM: $reason"
-  elif ! saved_values; then
-    fail "SIGTERM did not keep the values: $(cat "$conf")"
-  else
-    passes=$((passes + 1))
-  fi
+  passes=$((passes + 1))
 fi
 
 stop_tray
@@ -280,50 +309,35 @@ background='keeps running in the background'
 tray_case "no tray"
 start alone
 first=$pid
-if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
+if ! window_shown; then
   fail "the window was not shown"
+elif ! closing_hides; then
+  fail "$reason"
+elif ! wait_until said alone.err "$background" || ! said alone.err 'rifftap-panel --quit'; then
+  fail "stderr does not say how to get the window back and end the panel"
+elif ! wait_until eval '[ "$(notified "$background")" = 1 ]'; then
+  fail "no notification said it: $(notified "$background") seen"
+elif ! launch second; then
+  fail "the second launch: $reason"
+elif ! wait_until window_mapped; then
+  fail "a second launch did not show the hidden window"
 else
   wmctrl -ic "$window"
-  if ! wait_until window_unmapped; then
-    fail "closing the window did not hide it"
-  elif exited "$pid"; then
-    fail "closing the window ended the panel"
-  elif ! wait_until saved_position; then
-    fail "hiding the window did not save its position: $(cat "$conf")"
-  elif ! wait_until said alone.err "$background" || ! said alone.err 'rifftap-panel --quit'; then
-    fail "stderr does not say how to get the window back and end the panel"
-  elif ! wait_until eval '[ "$(notified "$background")" = 1 ]'; then
-    fail "no notification said it: $(notified "$background") seen"
+  wait_until window_unmapped
+  if ! launch quit --quit || ! ended_well "$first"; then
+    fail "--quit: $reason"
+  elif ! saved_values; then
+    fail "--quit did not keep the values: $(cat "$conf")"
+  elif [ "$(said_times alone.err "$background")" != 1 ] || [ "$(notified "$background")" != 1 ]; then
+    fail "the hide was said more than once"
   else
-    "$panel" >/dev/null 2>"$dir/second.err" &
-    second=$!
-    pids+=("$second")
-    if ! ended_well "$second"; then
-      fail "the second launch: $reason"
-    elif ! wait_until window_mapped; then
-      fail "a second launch did not show the hidden window"
-    else
-      wmctrl -ic "$window"
-      wait_until window_unmapped
-      "$panel" --quit >/dev/null 2>"$dir/quit.err" &
-      quit=$!
-      pids+=("$quit")
-      if ! ended_well "$quit" || ! ended_well "$first"; then
-        fail "--quit: $reason"
-      elif ! saved_values; then
-        fail "--quit did not keep the values: $(cat "$conf")"
-      elif [ "$(said_times alone.err "$background")" != 1 ] || [ "$(notified "$background")" != 1 ]; then
-        fail "the hide was said more than once"
-      else
-        passes=$((passes + 1))
-      fi
-    fi
+    passes=$((passes + 1))
   fi
 fi
 
 tray_case "no tray, the item off" background=0
 start alone
-if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
+if ! window_shown; then
   fail "the window was not shown"
 else
   wmctrl -ic "$window"
@@ -338,17 +352,12 @@ fi
 
 tray_case "--hidden without a tray, the item off" background=0
 start hidden_alone --hidden
-if ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
+if ! window_shown; then
   fail "the window was not shown"
 elif ! grep -q 'no system tray' "$dir/hidden_alone.err"; then
   fail "stderr does not say why the window shows"
 else
-  kill -TERM "$pid"
-  if ! ended_well "$pid"; then
-    fail "SIGTERM: $reason"
-  else
-    passes=$((passes + 1))
-  fi
+  pass_on_sigterm
 fi
 
 # Said the first time ever: the next run, with the same settings, says nothing.
@@ -360,27 +369,21 @@ elif ! never_mapped; then
   fail "$reason"
 elif ! wait_until eval '[ "$(notified "$background")" = 1 ]'; then
   fail "no notification said how to get the window"
+elif ! terminated_well; then
+  fail "SIGTERM: $reason"
+elif ! saved_values || [ "$(value told_background)" != 1 ]; then
+  fail "SIGTERM did not keep the values, or that the user was told: $(cat "$conf")"
 else
-  kill -TERM "$pid"
-  if ! ended_well "$pid"; then
-    fail "SIGTERM: $reason"
-  elif ! saved_values || [ "$(value told_background)" != 1 ]; then
-    fail "SIGTERM did not keep the values, or that the user was told: $(cat "$conf")"
+  # Its notice, if any, comes before the loop that takes the signal.
+  start hidden_again --hidden
+  if ! wait_until test -S "$socket"; then
+    fail "the next run did not start"
+  elif ! terminated_well; then
+    fail "SIGTERM of the next run: $reason"
+  elif said hidden_again.err "$background"; then
+    fail "the next run said it again"
   else
-    # Its notice, if any, comes before the loop that takes the signal.
-    start hidden_again --hidden
-    if ! wait_until test -S "$socket"; then
-      fail "the next run did not start"
-    else
-      kill -TERM "$pid"
-      if ! ended_well "$pid"; then
-        fail "SIGTERM of the next run: $reason"
-      elif said hidden_again.err "$background"; then
-        fail "the next run said it again"
-      else
-        passes=$((passes + 1))
-      fi
-    fi
+    passes=$((passes + 1))
   fi
 fi
 
@@ -396,12 +399,7 @@ else
   elif ! never_mapped; then
     fail "$reason"
   else
-    kill -TERM "$pid"
-    if ! ended_well "$pid"; then
-      fail "SIGTERM: $reason"
-    else
-      passes=$((passes + 1))
-    fi
+    pass_on_sigterm
   fi
   stop_tray
 fi
@@ -420,24 +418,14 @@ else
     fail "no notification said that the tray has gone"
   elif ! never_mapped; then
     fail "$reason"
+  elif ! launch second; then
+    fail "the second launch: $reason"
+  elif ! window_shown; then
+    fail "a launch did not show the window"
+  elif [ "$(said_times hidden.err "$gone")" != 1 ] || [ "$(notified "$gone")" != 1 ]; then
+    fail "the tray's going was said more than once"
   else
-    "$panel" >/dev/null 2>"$dir/second.err" &
-    second=$!
-    pids+=("$second")
-    if ! ended_well "$second"; then
-      fail "the second launch: $reason"
-    elif ! window=$(wait_until panel_window) || ! wait_until window_mapped; then
-      fail "a launch did not show the window"
-    elif [ "$(said_times hidden.err "$gone")" != 1 ] || [ "$(notified "$gone")" != 1 ]; then
-      fail "the tray's going was said more than once"
-    else
-      kill -TERM "$pid"
-      if ! ended_well "$pid"; then
-        fail "SIGTERM: $reason"
-      else
-        passes=$((passes + 1))
-      fi
-    fi
+    pass_on_sigterm
   fi
 fi
 
@@ -470,12 +458,7 @@ else
     if ! wait_until said watcher_again.out '^registered'; then
       fail "the icon did not register with the watcher that came back"
     else
-      kill -TERM "$pid"
-      if ! ended_well "$pid"; then
-        fail "SIGTERM: $reason"
-      else
-        passes=$((passes + 1))
-      fi
+      pass_on_sigterm
     fi
   fi
 fi

@@ -192,6 +192,17 @@ receive_one_resync() {
   check_received "$1" expected "$4: not one full resynchronisation and nothing more"
 }
 
+# check_connected_status MIX WHAT: rifftap-panel --status --json reports the
+# device connected, at level MIX with the ring on; the answer goes to
+# `status`, and the script fails with WHAT and the answer otherwise.
+check_connected_status() {
+  status=$(rifftap-panel --status --json)
+  case $status in
+    '{"connected": true, "device": "'"$device_name"' ('*'"mix": '"$1"', "ring": true}') ;;
+    *) fail "$2: $status" ;;
+  esac
+}
+
 # check_state NAME MIX RING [BACK]: the emulator's last state line in its
 # last plug (or in the plug BACK plugs before it) is MIX and RING.
 check_state() {

@@ -61,11 +61,7 @@ until [ "$(reads with_panel)" -gt "$before" ]; do
 done
 sleep 0.5
 check_received with_panel expected "--mix +1 with a panel"
-status=$(rifftap-panel --status --json)
-case $status in
-  '{"connected": true, "device": "'"$device_name"' ('*'"mix": 6, "ring": true}') ;;
-  *) fail "--status --json after --mix +1: $status" ;;
-esac
+check_connected_status 6 "--status --json after --mix +1"
 echo "a running panel: --mix +1 gave the device one step up; the panel reports $status"
 
 # --- the times, each run one step up (6 to 26)

@@ -47,11 +47,7 @@ echo 'raw B0 0C 01' >>expected
 wait_for_count plugged 46 "--mix +1"
 sleep 0.5
 check_received plugged expected "--mix +1"
-status=$(rifftap-panel --status --json)
-case $status in
-  '{"connected": true, "device": "'"$device_name"' ('*'"mix": 13, "ring": true}') ;;
-  *) fail "--status --json after --mix +1: $status" ;;
-esac
+check_connected_status 13 "--status --json after --mix +1"
 echo "no display: --mix +1 gave the device one step up; --status --json: $status"
 
 # A suspend cycle with the device plugged in.
