@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -40,6 +41,7 @@
 #include "platform/qt/qt_resources.h"
 #include "platform/qt/repeating_timer.h"
 #include "platform/qt/window_delegate_link.h"
+#include "platform/qt/window_position.h"
 
 namespace platform {
 namespace {
@@ -251,8 +253,17 @@ FloatRect view_bounds(ViewRef view) {
 // manager's decorations: Qt learns their size only after the window is shown
 // and framed, so a frame that included them would read back lower than it was
 // placed before showing, and a saved position would creep down at every run.
+//
+// Where the platform tells nothing of a window's position (Wayland), the
+// origin reads minus infinity on both axes: no position at all, which the
+// dialog's bounds test never saves.
 FloatRect window_frame(WindowRef window) {
-    return window == nullptr ? FloatRect{} : qt::system_rect(widget(window)->geometry());
+    if (window == nullptr) return {};
+    FloatRect frame = qt::system_rect(widget(window)->geometry());
+    if (!qt::window_position_known(QGuiApplication::platformName())) {
+        frame.origin = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    }
+    return frame;
 }
 
 ScreenRef window_screen(WindowRef window) {
@@ -290,8 +301,9 @@ void window_set_content_size(WindowRef window, FloatSize size) {
 
 // setGeometry places the window itself, wherever the decorations go (move()
 // would place the decorations' corner instead).
+// Where the platform places windows itself (Wayland), nothing moves.
 void window_set_frame_origin(WindowRef window, FloatPoint origin) {
-    if (window == nullptr) return;
+    if (window == nullptr || !qt::window_position_known(QGuiApplication::platformName())) return;
     QWidget* top = widget(window);
     top->setGeometry(QRect(qt::global_top_left(origin, top->height()), top->size()));
 }

@@ -18,6 +18,7 @@
 #include "platform/qt/host_view.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
+#include "platform/qt/window_position.h"
 #include "platform/window_services.h"
 #include "tests/support/event_wait.h"
 
@@ -150,6 +151,8 @@ private slots:
     void window_frame_reads_back_in_system_coordinates_data();
     void window_frame_reads_back_in_system_coordinates();
     void placing_before_decorations_reads_back_exactly();
+    void only_wayland_keeps_the_position_to_itself_data();
+    void only_wayland_keeps_the_position_to_itself();
     void screens_and_visible_frame();
     void mouse_locations_are_bottom_up();
     void mouse_moved_events_reach_every_view();
@@ -376,6 +379,23 @@ void WindowServicesTest::placing_before_decorations_reads_back_exactly() {
     const FloatRect frame = window_frame(window_ref(&window));
     QCOMPARE(frame.origin.x, 120.0f);
     QCOMPARE(frame.origin.y, 240.0f);
+}
+
+void WindowServicesTest::only_wayland_keeps_the_position_to_itself_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("wayland") << QStringLiteral("wayland") << false;
+    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << false;
+    QTest::newRow("wayland-brcm") << QStringLiteral("wayland-brcm") << false;
+    QTest::newRow("xcb") << QStringLiteral("xcb") << true;
+    QTest::newRow("offscreen") << QStringLiteral("offscreen") << true;
+    QTest::newRow("eglfs") << QStringLiteral("eglfs") << true;
+}
+
+void WindowServicesTest::only_wayland_keeps_the_position_to_itself() {
+    QFETCH(QString, platform);
+    QFETCH(bool, known);
+    QCOMPARE(qt::window_position_known(platform), known);
 }
 
 void WindowServicesTest::screens_and_visible_frame() {
