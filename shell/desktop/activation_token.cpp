@@ -117,11 +117,13 @@ QByteArray from_environment() {
 void hand_over(const QByteArray& token, QWidget* window) {
     if (token.isEmpty() || window == nullptr) return;
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("wayland")) {
+    if (platform.startsWith(QLatin1String("wayland"))) {
         qputenv("XDG_ACTIVATION_TOKEN", token);
     } else if (platform == QLatin1String("xcb")) {
         activate_under_x11(window, token);
     }
 }
+
+bool raise_may_be_refused() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 }  // namespace activation_token
