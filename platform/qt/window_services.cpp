@@ -40,8 +40,8 @@
 #include "platform/qt/qt_preferences.h"
 #include "platform/qt/qt_resources.h"
 #include "platform/qt/repeating_timer.h"
+#include "platform/qt/wayland_platform.h"
 #include "platform/qt/window_delegate_link.h"
-#include "platform/qt/window_position.h"
 
 namespace platform {
 namespace {
@@ -161,7 +161,13 @@ const QJsonObject& bundle_info() {
 
 int application_main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("rifftap-panel"));
+    // The application's name is the class of its X11 windows (WM_CLASS), which
+    // desktops match with the desktop entry, and the title Qt gives a tray
+    // item (StatusNotifierItem): under Wayland, where windows go by the
+    // desktop file's name, it is the product's name.
+    const bool under_wayland = qt::is_wayland(QGuiApplication::platformName());
+    QCoreApplication::setApplicationName(under_wayland ? bundle_info().value(QLatin1String("CFBundleName")).toString()
+                                                       : QStringLiteral("rifftap-panel"));
     QCoreApplication::setOrganizationName(QString());
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rifftap.panel"));
 
@@ -260,7 +266,7 @@ FloatRect view_bounds(ViewRef view) {
 FloatRect window_frame(WindowRef window) {
     if (window == nullptr) return {};
     FloatRect frame = qt::system_rect(widget(window)->geometry());
-    if (!qt::window_position_known(QGuiApplication::platformName())) {
+    if (qt::is_wayland(QGuiApplication::platformName())) {
         frame.origin = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     }
     return frame;
@@ -303,7 +309,7 @@ void window_set_content_size(WindowRef window, FloatSize size) {
 // would place the decorations' corner instead).
 // Where the platform places windows itself (Wayland), nothing moves.
 void window_set_frame_origin(WindowRef window, FloatPoint origin) {
-    if (window == nullptr || !qt::window_position_known(QGuiApplication::platformName())) return;
+    if (window == nullptr || qt::is_wayland(QGuiApplication::platformName())) return;
     QWidget* top = widget(window);
     top->setGeometry(QRect(qt::global_top_left(origin, top->height()), top->size()));
 }

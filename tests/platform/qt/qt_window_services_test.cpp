@@ -18,7 +18,7 @@
 #include "platform/qt/host_view.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
-#include "platform/qt/window_position.h"
+#include "platform/qt/wayland_platform.h"
 #include "platform/window_services.h"
 #include "tests/support/event_wait.h"
 
@@ -151,8 +151,8 @@ private slots:
     void window_frame_reads_back_in_system_coordinates_data();
     void window_frame_reads_back_in_system_coordinates();
     void placing_before_decorations_reads_back_exactly();
-    void only_wayland_keeps_the_position_to_itself_data();
-    void only_wayland_keeps_the_position_to_itself();
+    void wayland_platforms_by_name_data();
+    void wayland_platforms_by_name();
     void screens_and_visible_frame();
     void mouse_locations_are_bottom_up();
     void mouse_moved_events_reach_every_view();
@@ -381,21 +381,22 @@ void WindowServicesTest::placing_before_decorations_reads_back_exactly() {
     QCOMPARE(frame.origin.y, 240.0f);
 }
 
-void WindowServicesTest::only_wayland_keeps_the_position_to_itself_data() {
+// The backend's decision to leave the window's position alone: every
+// Wayland plugin, and no other platform.
+void WindowServicesTest::wayland_platforms_by_name_data() {
     QTest::addColumn<QString>("platform");
-    QTest::addColumn<bool>("known");
-    QTest::newRow("wayland") << QStringLiteral("wayland") << false;
-    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << false;
-    QTest::newRow("wayland-brcm") << QStringLiteral("wayland-brcm") << false;
-    QTest::newRow("xcb") << QStringLiteral("xcb") << true;
-    QTest::newRow("offscreen") << QStringLiteral("offscreen") << true;
-    QTest::newRow("eglfs") << QStringLiteral("eglfs") << true;
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("wayland") << QStringLiteral("wayland") << true;
+    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << true;
+    QTest::newRow("xcb") << QStringLiteral("xcb") << false;
+    QTest::newRow("offscreen") << QStringLiteral("offscreen") << false;
+    QTest::newRow("eglfs") << QStringLiteral("eglfs") << false;
 }
 
-void WindowServicesTest::only_wayland_keeps_the_position_to_itself() {
+void WindowServicesTest::wayland_platforms_by_name() {
     QFETCH(QString, platform);
-    QFETCH(bool, known);
-    QCOMPARE(qt::window_position_known(platform), known);
+    QFETCH(bool, wayland);
+    QCOMPARE(qt::is_wayland(platform), wayland);
 }
 
 void WindowServicesTest::screens_and_visible_frame() {
