@@ -109,7 +109,7 @@ wait_until dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatche
 # The panel's window in sway's tree: "mapped" (and "focused") or nothing.
 # One line per window of its app id: its focus and its rectangle.
 panel_windows() {
-  swaymsg -t get_tree 2>/dev/null | python3 -c '
+  swaymsg -t get_tree 2>/dev/null | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
     if node.get("app_id") == sys.argv[1]:
