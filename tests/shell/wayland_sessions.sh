@@ -40,6 +40,11 @@ fi
 wait_seconds=20
 source "$(dirname "$0")/../support/panel_cases.sh"
 export HOME=$work LANGUAGE=en QT_QPA_PLATFORM=wayland QT_NO_XDG_DESKTOP_PORTAL=1
+# Qt 6.4's Wayland platform and its D-Bus tray item leave objects behind at
+# exit (libwayland-client's proxies, QtDBus's adaptors), which the sanitized
+# pass would report as leaks on stderr and in the exit status; the leaks of
+# the panel's own code are the leak tests' to find, under X11 and offscreen.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 unset DISPLAY
 identity=io.github.rifftap.panel
 
@@ -68,6 +73,13 @@ quit() {
   "$panel" --quit >/dev/null 2>"$dir/quit.err" || return 1
   wait_until exited "$1" || return 1
   [ -z "${SWAYSOCK:-}" ] || [ "$WAYLAND_DISPLAY" != "$sway_display" ] || wait_until unmapped
+}
+
+# stop_panel: a panel that a failed case left running ends, so that the next
+# case starts alone.
+stop_panel() {
+  kill "$pid" 2>/dev/null
+  wait_until exited "$pid"
 }
 
 # ---- sway, with waybar's tray ----
@@ -169,6 +181,7 @@ elif ! quiet first.err || ! quiet second.err; then
 else
   passes=$((passes + 1))
 fi
+stop_panel
 
 new_case "sway: --hidden"
 start first --hidden
@@ -183,6 +196,7 @@ elif ! quiet first.err; then
 else
   passes=$((passes + 1))
 fi
+stop_panel
 
 # The window in LANGUAGE, screenshot into NAME.png.
 shoot() {
@@ -191,6 +205,7 @@ shoot() {
   LANGUAGE=$language start first
   if ! wait_until mapped; then
     fail "the window never mapped"
+    stop_panel
     return
   fi
   geometry=$(panel_windows "$identity" | head -n 1 | cut -d' ' -f2-)
@@ -206,6 +221,7 @@ shoot() {
     [ -n "${RIFFTAP_WAYLAND_SHOTS:-}" ] && cp "$work/$name.png" "$RIFFTAP_WAYLAND_SHOTS/"
     passes=$((passes + 1))
   fi
+  stop_panel
 }
 shoot en sway_en
 shoot de sway_de
@@ -255,6 +271,7 @@ elif ! quiet first.err || ! quiet second.err; then
 else
   passes=$((passes + 1))
 fi
+stop_panel
 
 new_case "weston: --hidden without a tray"
 made=$(toplevels_made)
@@ -274,6 +291,7 @@ elif ! quiet first.err || ! quiet second.err; then
 else
   passes=$((passes + 1))
 fi
+stop_panel
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
