@@ -11,7 +11,8 @@
 #                    and shows it again; closing the window (sway's kill, the
 #                    compositor's close request) hides it and the panel runs
 #                    on; a second launch says it asked the running panel to
-#                    show its window, and the window is mapped with the focus
+#                    show its window, and the window is mapped with the focus;
+#                    the position an X11 run saved stays as it was
 #     --hidden       the item registers, no window is mapped
 #     the looks      a grim screenshot of the window in English and in
 #                    German (kept in $RIFFTAP_WAYLAND_SHOTS when that is set)
@@ -151,6 +152,8 @@ close_window() { swaymsg "[app_id=\"$identity\"] kill" >/dev/null; }
 export WAYLAND_DISPLAY=$sway_display
 
 new_case "sway: the window"
+# A position an X11 run saved: Wayland tells none, so it stays.
+printf '[General]\nx=123\ny=321\n' >"$conf"
 start first
 if ! wait_until mapped; then
   fail "the window with app id $identity never mapped: $(swaymsg -t get_tree | grep -o '"app_id": "[^"]*"')"
@@ -176,6 +179,8 @@ elif ! wait_until mapped || ! wait_until focused; then
   fail "the second launch did not show the window with the focus"
 elif ! quit "$pid"; then
   fail "--quit did not end the panel"
+elif [ "$(value x) $(value y)" != "123 321" ]; then
+  fail "the saved position changed: $(tr '\n' ' ' <"$conf")"
 elif ! quiet first.err || ! quiet second.err; then
   fail "stderr holds more than the panel's own lines"
 else
