@@ -33,11 +33,13 @@ platform::FloatSize visible_size(platform::WindowRef window) {
     return platform::screen_visible_frame(screen).size;
 }
 
-// The window's title bar is taken to be the top strip of its frame, this many
-// points tall (a backend whose frame leaves out the window manager's
-// decorations has them just above it); the window can be taken by it when a
-// piece of it at least grab_width x grab_height points lies on the visible
-// frame of some screen.
+// The window's title bar is taken to be a strip this many points tall just
+// above its frame: the frame leaves out the window manager's decorations,
+// whose size a window system tells only once the window is shown, after it is
+// placed. So the frame with its decorations is the frame grown upward by the
+// strip. The window can be taken by its title bar when a piece of the strip
+// at least grab_width x grab_height points lies on the visible frame of some
+// screen.
 constexpr double title_bar_height = 24;
 constexpr double grab_width = 48;
 constexpr double grab_height = 12;
@@ -59,7 +61,7 @@ bool overlaps_enough(const Box& bar, const platform::FloatRect& visible) {
 // bar on the visible frame of a screen there is now.
 bool title_bar_on_a_screen(double x, double y, platform::FloatSize size) {
     const double top = y + size.height;
-    const Box bar{x, top - title_bar_height, x + size.width, top};
+    const Box bar{x, top, x + size.width, top + title_bar_height};
     for (int i = 0; i < platform::screen_count(); ++i) {
         if (overlaps_enough(bar, platform::screen_visible_frame(platform::screen_at(i)))) return true;
     }

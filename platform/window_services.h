@@ -92,6 +92,10 @@ FloatPoint view_convert_point_from_window(ViewRef view, FloatPoint point);
 // --- Geometry ---
 
 FloatRect view_bounds(ViewRef view);
+// A window system that tells a program nothing about where its windows are
+// and places them itself (Wayland) reads a frame's origin as minus infinity
+// on both axes and ignores window_set_frame_origin: a position saved under
+// another window system is neither applied nor replaced.
 FloatRect window_frame(WindowRef window);
 // The screen that holds most of the window, or none.
 ScreenRef window_screen(WindowRef window);

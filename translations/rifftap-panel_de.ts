@@ -664,6 +664,10 @@
         <source>already running; rifftap-panel --status tells its state</source>
         <translation>läuft schon; rifftap-panel --status nennt seinen Zustand</translation>
     </message>
+    <message>
+        <source>already running: asked the running panel to show its window</source>
+        <translation>läuft schon: das laufende Panel wurde gebeten, sein Fenster zu zeigen</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

@@ -664,6 +664,10 @@
         <source>already running; rifftap-panel --status tells its state</source>
         <translation>ya está en marcha; rifftap-panel --status indica su estado</translation>
     </message>
+    <message>
+        <source>already running: asked the running panel to show its window</source>
+        <translation>ya está en marcha: se ha pedido al panel en marcha que muestre su ventana</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

@@ -664,6 +664,10 @@
         <source>already running; rifftap-panel --status tells its state</source>
         <translation>déjà lancé ; rifftap-panel --status indique son état</translation>
     </message>
+    <message>
+        <source>already running: asked the running panel to show its window</source>
+        <translation>déjà lancé : le panneau en cours d&apos;exécution a été prié d&apos;afficher sa fenêtre</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -39,6 +40,7 @@
 #include "platform/qt/qt_preferences.h"
 #include "platform/qt/qt_resources.h"
 #include "platform/qt/repeating_timer.h"
+#include "platform/qt/wayland_platform.h"
 #include "platform/qt/window_delegate_link.h"
 
 namespace platform {
@@ -159,7 +161,13 @@ const QJsonObject& bundle_info() {
 
 int application_main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("rifftap-panel"));
+    // The application's name is the class of its X11 windows (WM_CLASS), which
+    // desktops match with the desktop entry, and the title Qt gives a tray
+    // item (StatusNotifierItem): under Wayland, where windows go by the
+    // desktop file's name, it is the product's name.
+    const bool under_wayland = qt::is_wayland(QGuiApplication::platformName());
+    QCoreApplication::setApplicationName(under_wayland ? bundle_info().value(QLatin1String("CFBundleName")).toString()
+                                                       : QStringLiteral("rifftap-panel"));
     QCoreApplication::setOrganizationName(QString());
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rifftap.panel"));
 
@@ -251,8 +259,17 @@ FloatRect view_bounds(ViewRef view) {
 // manager's decorations: Qt learns their size only after the window is shown
 // and framed, so a frame that included them would read back lower than it was
 // placed before showing, and a saved position would creep down at every run.
+//
+// Where the platform tells nothing of a window's position (Wayland), the
+// origin reads minus infinity on both axes: no position at all, which the
+// dialog's bounds test never saves.
 FloatRect window_frame(WindowRef window) {
-    return window == nullptr ? FloatRect{} : qt::system_rect(widget(window)->geometry());
+    if (window == nullptr) return {};
+    FloatRect frame = qt::system_rect(widget(window)->geometry());
+    if (qt::is_wayland(QGuiApplication::platformName())) {
+        frame.origin = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    }
+    return frame;
 }
 
 ScreenRef window_screen(WindowRef window) {
@@ -290,8 +307,9 @@ void window_set_content_size(WindowRef window, FloatSize size) {
 
 // setGeometry places the window itself, wherever the decorations go (move()
 // would place the decorations' corner instead).
+// Where the platform places windows itself (Wayland), nothing moves.
 void window_set_frame_origin(WindowRef window, FloatPoint origin) {
-    if (window == nullptr) return;
+    if (window == nullptr || qt::is_wayland(QGuiApplication::platformName())) return;
     QWidget* top = widget(window);
     top->setGeometry(QRect(qt::global_top_left(origin, top->height()), top->size()));
 }

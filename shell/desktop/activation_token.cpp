@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/qt/wayland_platform.h"
+
 namespace {
 
 // The user's time of the launch, from the "_TIME<n>" a startup id ends with;
@@ -116,12 +118,14 @@ QByteArray from_environment() {
 
 void hand_over(const QByteArray& token, QWidget* window) {
     if (token.isEmpty() || window == nullptr) return;
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("wayland")) {
+    const QString platform_name = QGuiApplication::platformName();
+    if (platform::qt::is_wayland(platform_name)) {
         qputenv("XDG_ACTIVATION_TOKEN", token);
-    } else if (platform == QLatin1String("xcb")) {
+    } else if (platform_name == QLatin1String("xcb")) {
         activate_under_x11(window, token);
     }
 }
+
+bool raise_may_be_refused() { return platform::qt::is_wayland(QGuiApplication::platformName()); }
 
 }  // namespace activation_token

@@ -31,4 +31,9 @@ bool is_carried(const QByteArray& token);
 // after the window is shown. Nothing on other platforms or for an empty token.
 void hand_over(const QByteArray& token, QWidget* window);
 
+// Whether the window system may leave a window shown on request behind
+// others: a Wayland compositor gives it the focus only for a token it accepts,
+// and some (weston 10) implement no activation at all.
+bool raise_may_be_refused();
+
 }  // namespace activation_token

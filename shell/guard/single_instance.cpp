@@ -113,10 +113,15 @@ SingleInstance::Decision SingleInstance::ask_running(LocalLineClient& running) c
     const QByteArray request = launch_token_.isEmpty() ? raise_request : raise_request + ' ' + launch_token_;
     const QByteArray answer = running.ask(request + '\n', answer_wait_ms);
     if (answer == handover_answer) return Decision::taking_over;
-    platform::qt::say(
-        answer == raised_answer
-            ? QCoreApplication::translate("SingleInstance", "already running: its window is brought to the front")
-            : QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
+    if (answer != raised_answer) {
+        platform::qt::say(QCoreApplication::translate("SingleInstance", "already running, but it did not answer"));
+    } else if (activation_token::raise_may_be_refused()) {
+        platform::qt::say(QCoreApplication::translate("SingleInstance",
+                                                      "already running: asked the running panel to show its window"));
+    } else {
+        platform::qt::say(
+            QCoreApplication::translate("SingleInstance", "already running: its window is brought to the front"));
+    }
     return Decision::second;
 }
 

@@ -210,19 +210,23 @@ TEST_P(CloseTest, SavesThePositionOnlyWhenItPassesTheBoundsTest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
-                         testing::Values(CloseCase{"partly_left_of_the_screen", {-399.5f, 100.0f}, -399, 478},
-                                         CloseCase{"wholly_left_of_the_screen", {-400.0f, 100.0f}, {}, {}},
-                                         CloseCase{"wholly_above_the_visible_frame", {100.0f, 778.0f}, {}, {}},
-                                         CloseCase{"fractional_y_truncates", {100.0f, 100.6f}, 100, 477},
-                                         CloseCase{"past_the_right_and_bottom_edges", {2000.0f, -300.0f}, 2000, 878},
-                                         CloseCase{"beyond_the_32_bit_range_saturates",
-                                                   {3.0e9f, 100.0f},
-                                                   std::numeric_limits<std::int32_t>::max(),
-                                                   478}),
-                         [](const testing::TestParamInfo<CloseCase>& case_info) {
-                             return std::string(case_info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseTest,
+    testing::Values(CloseCase{"partly_left_of_the_screen", {-399.5f, 100.0f}, -399, 478},
+                    CloseCase{"wholly_left_of_the_screen", {-400.0f, 100.0f}, {}, {}},
+                    CloseCase{"wholly_above_the_visible_frame", {100.0f, 778.0f}, {}, {}},
+                    CloseCase{"fractional_y_truncates", {100.0f, 100.6f}, 100, 477},
+                    // As a window system that tells no position reads it.
+                    CloseCase{"no_position_at_all",
+                              {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()},
+                              {},
+                              {}},
+                    CloseCase{"past_the_right_and_bottom_edges", {2000.0f, -300.0f}, 2000, 878},
+                    CloseCase{"beyond_the_32_bit_range_saturates",
+                              {3.0e9f, 100.0f},
+                              std::numeric_limits<std::int32_t>::max(),
+                              478}),
+    [](const testing::TestParamInfo<CloseCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(WindowGeometryTest, APositionSavedAtClosingIsRestoredByTheNextPlacement) {
     const platform::ScreenRef screen = memory::make_screen({{0, 0}, {960, 800}}, {{0, 0}, {960, 778}});
@@ -257,7 +261,7 @@ protected:
 // The screens now: a 1280 x 800 main screen whose visible frame leaves out a
 // 24-point panel at the top, and on its right a 1024 x 768 screen with its
 // bottom edge level with the main one's. The window is 400 x 200 and its
-// title bar the top 24 points of its frame; centred on the main screen it is
+// title bar the 24 points above its frame; centred on the main screen it is
 // at (440, 288). "y" is 776 - origin y - 200.
 TEST_P(OffScreenTest, ASavedPositionWhoseTitleBarIsOnNoScreenGivesWayToTheCentredOne) {
     const OffScreenCase& c = GetParam();
@@ -294,10 +298,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // Enough of the title bar must stay to take the window by it.
                     OffScreenCase{"title_bar_48_points_in_from_the_left", -352, 100, {-352, 476}},
                     OffScreenCase{"title_bar_47_points_in_from_the_left", -353, 100, {440, 288}},
-                    OffScreenCase{"title_bar_12_points_over_the_bottom_edge", 100, 764, {100, -188}},
-                    OffScreenCase{"title_bar_11_points_over_the_bottom_edge", 100, 765, {440, 288}},
-                    OffScreenCase{"top_edge_12_points_above_the_visible_top", 100, -12, {100, 588}},
-                    OffScreenCase{"top_edge_13_points_above_the_visible_top", 100, -13, {440, 288}},
+                    OffScreenCase{"title_bar_12_points_over_the_bottom_edge", 100, 788, {100, -212}},
+                    OffScreenCase{"title_bar_11_points_over_the_bottom_edge", 100, 789, {440, 288}},
+                    // The title bar lies above the frame: a frame at the very
+                    // top of the visible frame has its title bar off it.
+                    OffScreenCase{"top_edge_12_points_below_the_visible_top", 100, 12, {100, 564}},
+                    OffScreenCase{"top_edge_11_points_below_the_visible_top", 100, 11, {440, 288}},
+                    OffScreenCase{"top_edge_at_the_visible_top", 100, 0, {440, 288}},
                     OffScreenCase{"past_the_right_edge_of_the_last_screen", 2256, 100, {2256, 476}}),
     [](const testing::TestParamInfo<OffScreenCase>& case_info) { return std::string(case_info.param.name); });
 

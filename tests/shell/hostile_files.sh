@@ -118,7 +118,7 @@ fi
 
 # --- CR line ends
 new_case "CR line ends"
-printf '[General]\rmix=12\rring=0\rx=100\ry=50\r' >"$conf"
+printf '[General]\rmix=12\rring=0\rx=100\ry=100\r' >"$conf"
 if ! run panel; then
   fail "$reason"
 elif grep -q "$conf" "$dir/panel.err" || [ -e "$conf.bad" ]; then

@@ -167,7 +167,7 @@ void PanelWindowTest::a_first_run_opens_centred_with_defaults_and_disabled_contr
 }
 
 void PanelWindowTest::saved_settings_place_the_window_and_set_the_controls() {
-    for (const auto& [key, value] : {std::pair{"x", 100}, {"y", 50}, {"mix", 20}, {"ring", 0}}) {
+    for (const auto& [key, value] : {std::pair{"x", 100}, {"y", 100}, {"mix", 20}, {"ring", 0}}) {
         QtPreferences::shared().set_int_value(QString::fromLatin1(key), value);
     }
     QVERIFY(QtPreferences::shared().synchronize());
@@ -176,7 +176,7 @@ void PanelWindowTest::saved_settings_place_the_window_and_set_the_controls() {
     open_panel();
     const platform::FloatRect frame = platform::window_frame(platform::qt::window_ref(window_.get()));
     QCOMPARE(frame.origin.x, 100.0f);
-    QCOMPARE(frame.origin.y, 720.0f - 50 - 136);  // "y" measures down from the top to the content's top
+    QCOMPARE(frame.origin.y, 720.0f - 100 - 136);  // "y" measures down from the top to the content's top
     QCOMPARE(slider_->value(), 20);
     QCOMPARE(checkbox_->checkState(), Qt::Unchecked);
 }

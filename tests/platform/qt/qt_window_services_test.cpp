@@ -18,6 +18,7 @@
 #include "platform/qt/host_view.h"
 #include "platform/qt/qt_actions.h"
 #include "platform/qt/qt_handles.h"
+#include "platform/qt/wayland_platform.h"
 #include "platform/window_services.h"
 #include "tests/support/event_wait.h"
 
@@ -150,6 +151,8 @@ private slots:
     void window_frame_reads_back_in_system_coordinates_data();
     void window_frame_reads_back_in_system_coordinates();
     void placing_before_decorations_reads_back_exactly();
+    void wayland_platforms_by_name_data();
+    void wayland_platforms_by_name();
     void screens_and_visible_frame();
     void mouse_locations_are_bottom_up();
     void mouse_moved_events_reach_every_view();
@@ -376,6 +379,24 @@ void WindowServicesTest::placing_before_decorations_reads_back_exactly() {
     const FloatRect frame = window_frame(window_ref(&window));
     QCOMPARE(frame.origin.x, 120.0f);
     QCOMPARE(frame.origin.y, 240.0f);
+}
+
+// The backend's decision to leave the window's position alone: every
+// Wayland plugin, and no other platform.
+void WindowServicesTest::wayland_platforms_by_name_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("wayland") << QStringLiteral("wayland") << true;
+    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << true;
+    QTest::newRow("xcb") << QStringLiteral("xcb") << false;
+    QTest::newRow("offscreen") << QStringLiteral("offscreen") << false;
+    QTest::newRow("eglfs") << QStringLiteral("eglfs") << false;
+}
+
+void WindowServicesTest::wayland_platforms_by_name() {
+    QFETCH(QString, platform);
+    QFETCH(bool, wayland);
+    QCOMPARE(qt::is_wayland(platform), wayland);
 }
 
 void WindowServicesTest::screens_and_visible_frame() {
