@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "shell/guard/local_line_server.h"
+#include "tests/support/event_wait.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void LocalLineServerTest::a_line_whose_client_has_gone_is_dropped() {
     QCOMPARE(::send(gone, "first\n", 6, 0), 6);
     QCOMPARE(::send(waiting, "second\n", 7, 0), 7);
     ::close(gone);
-    QTRY_COMPARE(line_so_far(waiting), QByteArray("done\n"));
+    QVERIFY(test_support::wait_for_event([&] { return line_so_far(waiting) == QByteArray("done\n"); }));
     QCOMPARE(lines, QByteArrayList{"second"});
     ::close(waiting);
 }
@@ -155,7 +156,9 @@ void LocalLineServerTest::a_crowd_is_read_before_anyone_is_made_room_for() {
         QVERIFY(clients.back() >= 0);
         QCOMPARE(::send(clients.back(), "go\n", 3, 0), 3);
     }
-    for (const int client : clients) QTRY_COMPARE(line_so_far(client), QByteArray("done\n"));
+    for (const int client : clients) {
+        QVERIFY(test_support::wait_for_event([&] { return line_so_far(client) == QByteArray("done\n"); }));
+    }
     QCOMPARE(answered, crowd);
     for (const int client : clients) ::close(client);
     // Silent ones are still made room for, the oldest first, told that it
@@ -165,7 +168,8 @@ void LocalLineServerTest::a_crowd_is_read_before_anyone_is_made_room_for() {
         clients.push_back(connected_client(path_));
         QVERIFY(clients.back() >= 0);
     }
-    QTRY_COMPARE(line_so_far(clients.front()), QByteArray(LocalLineServer::busy_answer));
+    QVERIFY(test_support::wait_for_event(
+        [&] { return line_so_far(clients.front()) == QByteArray(LocalLineServer::busy_answer); }));
     QVERIFY(held_unanswered(clients.back()));
     for (const int client : clients) ::close(client);
 }
