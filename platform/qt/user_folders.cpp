@@ -20,7 +20,7 @@ QString without_trailing_slashes(QString path) {
 }
 
 // `name` inside the folder `base` (absolute, no trailing '/' but the root's).
-QString inside(const QString& base, QLatin1String name) {
+QString inside(const QString& base, const QLatin1String& name) {
     return base == QLatin1String("/") ? base + name : base + QLatin1Char('/') + name;
 }
 
@@ -29,7 +29,7 @@ UserPath none(const QString& error) { return {{}, error}; }
 
 // The XDG variable `name` when it is an absolute path, else
 // <home>/<default_in_home>.
-UserPath xdg_folder(const char* name, QLatin1String default_in_home) {
+UserPath xdg_folder(const char* name, const QLatin1String& default_in_home) {
     if (const QString value = qEnvironmentVariable(name); is_absolute(value)) return found(value);
     const UserPath home = home_folder();
     return home.path.isEmpty() ? home : found(inside(home.path, default_in_home));

@@ -204,8 +204,8 @@ void AppDelegate::show_window(const QByteArray& token) {
 // to go (after the window has closed and saved, and the bus name).
 SingleInstance::Raise AppDelegate::hand_over() {
     platform::qt::say(QObject::tr("a launch with a display takes over: ending"));
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [this] { quit(); }, Qt::QueuedConnection);
+    const auto end = [this] { quit(); };
+    QMetaObject::invokeMethod(QCoreApplication::instance(), end, Qt::QueuedConnection);
     return SingleInstance::Raise::handing_over;
 }
 

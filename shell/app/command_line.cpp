@@ -228,7 +228,7 @@ int answer_in_the_users_language(const QStringList& arguments) {
         print(stdout, line.usage());
         return EXIT_SUCCESS;
     }
-    if (line.autostart()) return set_autostart(*line.autostart());
+    if (const std::optional<bool> turn_on = line.autostart()) return set_autostart(*turn_on);
     // Nothing to close: a signal ends the command at once.
     TerminationSignals::end_at_first_signal();
     return run_control_command(line.request(), line.status(), line.json());

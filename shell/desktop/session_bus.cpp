@@ -42,8 +42,8 @@ SessionBus::SessionBus() : error_(why_no_session_bus()) {
         const QDBusConnection connection =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(connection_name));
         g_join_underway = false;
-        QMetaObject::invokeMethod(
-            &shared(), [connection] { shared().join_ended(connection); }, Qt::QueuedConnection);
+        const auto tell = [connection] { shared().join_ended(connection); };
+        QMetaObject::invokeMethod(&shared(), tell, Qt::QueuedConnection);
     }).detach();
 }
 

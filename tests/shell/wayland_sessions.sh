@@ -25,8 +25,7 @@
 # In every case stderr holds nothing but what the panel tells the user (its
 # "rifftap-panel: " lines and the status line of a machine without a
 # sequencer): no warning of Qt's. sway 1.7 refuses to run as root, so as
-# root the test runs itself as nobody (the build tree must be readable by
-# that user). A compositor that does not start fails the test, saying why.
+# root the test runs a copy of itself and of the panel as nobody. A compositor that does not start fails the test, saying why.
 # Waits are for events (a window in the tree, a line in a log, an exit), each
 # bounded by 20 s.
 set -u
@@ -35,8 +34,20 @@ panel=$(realpath "$panel")
 if [ "$(id -u)" -eq 0 ]; then
   shots=${RIFFTAP_WAYLAND_SHOTS:-}
   if [ -n "$shots" ]; then mkdir -p "$shots" && chown nobody "$shots"; fi
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
-    env HOME=/tmp TMPDIR=/tmp RIFFTAP_WAYLAND_SHOTS="$shots" "$0" "$panel"
+  # The checkout may be where nobody cannot read (root's home): the panel,
+  # this script and the helpers it sources run from a copy of their own.
+  stage=$(mktemp -d)
+  chmod 755 "$stage"
+  mkdir -p "$stage/tests/shell" "$stage/tests/support"
+  cp "$panel" "$stage/rifftap-panel"
+  cp "$0" "$stage/tests/shell/"
+  cp "$(dirname "$0")/../support/panel_cases.sh" "$(dirname "$0")/../support/x_server.sh" "$stage/tests/support/"
+  chmod -R a+rX "$stage"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
+    env HOME=/tmp TMPDIR=/tmp RIFFTAP_WAYLAND_SHOTS="$shots" "$stage/tests/shell/$(basename "$0")" "$stage/rifftap-panel"
+  status=$?
+  rm -rf "$stage"
+  exit $status
 fi
 wait_seconds=20
 source "$(dirname "$0")/../support/panel_cases.sh"
