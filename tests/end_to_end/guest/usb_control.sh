@@ -63,7 +63,7 @@ sleep 0.5
 check_received with_panel expected "--mix +1 with a panel"
 status=$(rifftap-panel --status --json)
 case $status in
-  '{"connected": true, "device": "'"$device_name"' ('*'"mix": 6, "ring": true}') ;;
+  '{"connected": true, "device": "'"$device_name"' ('*'"mix": 6, "ring": true, "state": "connected", "holder": null}') ;;
   *) fail "--status --json after --mix +1: $status" ;;
 esac
 echo "a running panel: --mix +1 gave the device one step up; the panel reports $status"

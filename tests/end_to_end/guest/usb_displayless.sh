@@ -49,7 +49,7 @@ sleep 0.5
 check_received plugged expected "--mix +1"
 status=$(rifftap-panel --status --json)
 case $status in
-  '{"connected": true, "device": "'"$device_name"' ('*'"mix": 13, "ring": true}') ;;
+  '{"connected": true, "device": "'"$device_name"' ('*'"mix": 13, "ring": true, "state": "connected", "holder": null}') ;;
   *) fail "--status --json after --mix +1: $status" ;;
 esac
 echo "no display: --mix +1 gave the device one step up; --status --json: $status"
