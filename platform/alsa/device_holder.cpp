@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -105,11 +104,18 @@ std::int32_t holder_among_processes(int card, unsigned device) {
     return found;
 }
 
+// The process's real user is ours. Read from its status ("Uid:\t1000\t..."),
+// since /proc/PID belongs to root for a process that changed its user.
 bool of_this_user(std::int32_t pid) {
     char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d", static_cast<int>(pid));
-    struct stat info {};
-    return stat(path, &info) == 0 && info.st_uid == geteuid();
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    char text[2048];
+    if (read_text(path, text, sizeof text) <= 0) return false;
+    const char* uid = std::strstr(text, "\nUid:");
+    if (uid == nullptr) return false;
+    char* end = nullptr;
+    const unsigned long real = std::strtoul(uid + 5, &end, 10);
+    return end != uid + 5 && real == static_cast<unsigned long>(getuid());
 }
 
 }  // namespace
