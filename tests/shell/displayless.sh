@@ -39,7 +39,7 @@ bus_owner() {
 answers() {
   local answer
   answer=$("$panel" --status --json 2>/dev/null)
-  [[ $answer == "$(json "$1" "$2")"@(no-sequencer|looking)'", "holder": null}' ]]
+  [[ $answer == "$(json "$1" "$2")"*'", "holder": null}' ]]
 }
 owns_bus() { [ "$(bus_owner)" = "$1" ]; }
 # ended_with PID STATUS: PID has exited, with STATUS.

@@ -43,7 +43,8 @@ set_property() { gdbus call "${bus[@]}" --method org.freedesktop.DBus.Properties
 # loaded; read once, then expected in every answer.
 seq_state=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --status --json 2>/dev/null |
   sed -n 's/.*"state": "\([a-z-]*\)".*/\1/p')
-case $seq_state in no-sequencer | looking) ;; *) fail "no panel: --status --json gives the state '$seq_state'" ;; esac
+[ "$seq_state" = no-sequencer ] || [ "$seq_state" = looking ] ||
+  fail "no panel: --status --json gives the state '$seq_state'"
 json() {
   printf '{"connected": false, "device": null, "mix": %s, "ring": %s, "state": "%s", "holder": null}' \
     "$1" "$2" "$seq_state"
