@@ -19,7 +19,7 @@ write_settings 12 1
 expect_resync 12 1 >expected
 # JACK's shared memory, which the guest's init does not mount.
 mkdir -p /dev/shm
-mountpoint -q /dev/shm || mount -t tmpfs shm /dev/shm || fail "cannot mount /dev/shm"
+grep -q ' /dev/shm ' /proc/mounts || mount -t tmpfs shm /dev/shm || fail "cannot mount /dev/shm"
 # The guest's alsa-lib configuration names only the sequencer; JACK opens
 # the cards' control and raw MIDI devices by their hw names.
 cat >alsa-jack.conf <<'CONF'
