@@ -5,7 +5,8 @@
 // Which program holds the raw MIDI device behind a port of a card's kernel
 // client, once the kernel refused a connection to that port because the
 // device is in use (EAGAIN, or EBUSY). Reads /proc, so it is asked only
-// after such a refusal; allocates nothing.
+// after such a refusal; allocates only the directory streams of the search
+// through /proc/PID/fd, when the raw MIDI information names no holder.
 struct DeviceHolder {
     // The holder's process id; 0 when none was found or when it belongs to
     // another user (whose programs are not named).
