@@ -9,6 +9,10 @@ namespace {
 // The backoff's longest wait, 2^(4 - 1) - 1 = 7 ticks: a receiver that
 // starts taking messages again is in step within 4 s.
 constexpr int max_refusals = 4;
+// A device held by another program is tried at least every 3 + 1 ticks, so
+// that it is in step within 2.5 s of the holder letting it go, which the MIDI
+// system does not announce.
+constexpr int max_busy_refusals = 3;
 
 bool reads_online(MIDIEndpointRef destination) {
     std::int32_t offline = 1;  // a failed read counts as offline
@@ -38,12 +42,14 @@ void MainDialog::find_device() {
         resync_device();
         refused = online_before && !reads_online(link_.destination);
     }
-    refusals_ = refused ? std::min(refusals_ + 1, max_refusals) : 0;
-    // A first refusal is tried again at the next tick, as any other send the
-    // MIDI system refused; then after 1, 3 and 7 ticks.
-    ticks_to_retry_ = refusals_ == 0 ? 0 : (1 << (refusals_ - 1)) - 1;
     set_controls_enabled(found);
-    if (status_.update(link_.client, link_.destination, refused)) changed_.fire(static_cast<int>(status_.state()));
+    const bool status_changed = status_.update(link_.client, link_.destination, refused);
+    const int ceiling = status_.state() == DeviceStatus::State::busy ? max_busy_refusals : max_refusals;
+    refusals_ = refused ? std::min(refusals_ + 1, ceiling) : 0;
+    // A first refusal is tried again at the next tick, as any other send the
+    // MIDI system refused; then after 1, 3 and 7 ticks (3 at most while busy).
+    ticks_to_retry_ = refusals_ == 0 ? 0 : (1 << (refusals_ - 1)) - 1;
+    if (status_changed) changed_.fire(static_cast<int>(status_.state()));
 }
 
 bool MainDialog::hold_device() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "framework/callback.h"
 #include "platform/midi_services.h"
@@ -21,11 +22,15 @@ public:
         looking,       // the MIDI system is there, the device is not
         connected,     // the device's destination is held
         refusing,      // held, but the MIDI system refused its resynchronisation
+        busy,          // found, but another program holds it (see holder_pid)
     };
 
     // Room for an address of up to 31 bytes and its NUL; a longer address is
     // cut short.
     static constexpr std::size_t address_capacity = 32;
+    // Room for a holder's name of up to 31 bytes and its NUL (a Linux
+    // program's name has at most 15); a longer name is cut short.
+    static constexpr std::size_t holder_name_capacity = 32;
 
     DeviceStatus() = default;
     DeviceStatus(const DeviceStatus&) = delete;
@@ -35,26 +40,36 @@ public:
     ~DeviceStatus() = default;
 
     // After a scan: connected when `destination` is not 0 (refusing when
-    // `refused`); otherwise looking when `client` reads online, and no
+    // `refused`, busy when it was refused because another program holds
+    // it: its kMIDIPropertyHolderPID reads 0 or more); otherwise looking when `client` reads online, and no
     // sequencer when it reads offline or cannot be read (a client of 0). On a
     // change of state, or of the held destination while connected, the
     // address is read again and `changed()` fires with the new state as an
-    // int. True when it fired.
+    // int; a busy device fires again only when its holder changes. True when
+    // it fired.
     bool update(MIDIClientRef client, MIDIEndpointRef destination, bool refused = false);
 
     State state() const { return state_; }
     // The held destination's address, UTF-8 and NUL-terminated; "" unless
     // connected to a destination that has one.
     const char* address() const { return address_; }
+    // While busy: the holder's process id, 0 when it cannot be named, and its
+    // name, UTF-8 and NUL-terminated ("" unless the id is above 0). Otherwise
+    // -1 and "".
+    std::int32_t holder_pid() const { return holder_pid_; }
+    const char* holder_name() const { return holder_name_; }
 
     // Fired after each change; its functor belongs to the status.
     Callback& changed() { return changed_; }
 
 private:
     void read_address(MIDIEndpointRef destination);
+    void read_holder_name(MIDIEndpointRef destination);
 
     Callback changed_;
     State state_ = State::none;
     MIDIEndpointRef destination_ = 0;
     char address_[address_capacity] = {};
+    std::int32_t holder_pid_ = -1;
+    char holder_name_[holder_name_capacity] = {};
 };

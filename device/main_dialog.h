@@ -90,7 +90,9 @@ public:
     // destination reads online; otherwise a scan, except after refused
     // resynchronisations in a row: after the second, third and fourth (and
     // any later) 1, 3 and 7 ticks are let pass before the next scan, so that
-    // a receiver that takes nothing is not flooded.
+    // a receiver that takes nothing is not flooded; while another program
+    // holds the device (status busy), 3 ticks at most, so that it is found
+    // again soon after it is let go.
     void poll_device(int ticks);
     // Clears the destination and scans the destinations in index order for
     // `device_name`; the first match is held, resynchronised and the

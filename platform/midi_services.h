@@ -32,6 +32,14 @@ enum MIDIPropertyID : std::uint32_t {
     // string: where the MIDI system has the destination, as its own tools
     // name the place (the ALSA sequencer's "client:port", e.g. "20:0")
     kMIDIPropertyAddress = 3,
+    // integer: of a destination whose connection the MIDI system refused
+    // because another program holds the device, that program's process id,
+    // or 0 when it cannot be named (a program of another user, or none
+    // found); -1 while the destination has not been refused for that reason
+    kMIDIPropertyHolderPID = 4,
+    // string: the name of the program whose process id kMIDIPropertyHolderPID
+    // gives ("jackd"); the read fails unless that id is above 0
+    kMIDIPropertyHolderName = 5,
 };
 
 constexpr OSStatus kMIDIStatusOK = 0;

@@ -695,6 +695,16 @@
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 nimmt keine Nachrichten an</translation>
     </message>
+    <message>
+        <source>%1 is in use by %2 (pid %3)</source>
+        <extracomment>%1 is the device&apos;s name, %2 the name of the program that holds it (as &quot;jackd&quot;), neither translated; %3 its process id.</extracomment>
+        <translation>%1 wird von %2 (PID %3) verwendet</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>%1 wird von einem anderen Programm verwendet</translation>
+    </message>
 </context>
 <context>
     <name>TerminationSignals</name>

@@ -695,6 +695,16 @@
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 no acepta mensajes</translation>
     </message>
+    <message>
+        <source>%1 is in use by %2 (pid %3)</source>
+        <extracomment>%1 is the device&apos;s name, %2 the name of the program that holds it (as &quot;jackd&quot;), neither translated; %3 its process id.</extracomment>
+        <translation>%1 está en uso por %2 (pid %3)</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program</source>
+        <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
+        <translation>%1 está en uso por otro programa</translation>
+    </message>
 </context>
 <context>
     <name>TerminationSignals</name>

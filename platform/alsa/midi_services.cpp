@@ -1,5 +1,10 @@
 #include "platform/midi_services.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/alsa/device_holder.h"
+
 #include "platform/alsa/destination_discovery.h"
 #include "platform/alsa/destination_refs.h"
 #include "platform/alsa/midi_statuses.h"
@@ -13,7 +18,18 @@ namespace {
 struct AlsaMidi {
     SequencerClients clients;
     DestinationDiscovery discovery{clients};
+    // The destination whose last connection was refused because another
+    // program holds the device, and that program; 0 when none.
+    MIDIEndpointRef busy = 0;
+    DeviceHolder holder;
 };
+
+// The card of the kernel client at `address` (-1 when it has none or cannot
+// be read).
+int card_of(SequencerClient& client, Address address) {
+    if (snd_seq_get_any_client_info(client.seq, static_cast<int>(address.client), client.client_info) < 0) return -1;
+    return snd_seq_client_info_get_card(client.client_info);
+}
 
 AlsaMidi& alsa_midi() {
     static AlsaMidi instance;
@@ -45,6 +61,14 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
     if (out_string == nullptr) return kStatusParameterError;
     if (!DestinationRefs::is_destination(object)) return kMIDIStatusInvalidObject;
     if (property == kMIDIPropertyAddress) return alsa_midi().discovery.address(object, out_string);
+    if (property == kMIDIPropertyHolderName) {
+        const AlsaMidi& midi = alsa_midi();
+        if (object != midi.busy || midi.holder.pid <= 0) return kMIDIStatusUnknownProperty;
+        StringRef string = platform::string_create_utf8(midi.holder.name, std::strlen(midi.holder.name));
+        if (string == nullptr) return kStatusNoResources;
+        *out_string = string;
+        return kMIDIStatusOK;
+    }
     if (property != kMIDIPropertyName) return kMIDIStatusUnknownProperty;
     return alsa_midi().discovery.name(object, out_string);
 }
@@ -61,6 +85,10 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
         return kMIDIStatusOK;
     }
     if (!DestinationRefs::is_destination(object)) return kMIDIStatusInvalidObject;
+    if (property == kMIDIPropertyHolderPID) {
+        *out_value = object == midi.busy ? midi.holder.pid : -1;
+        return kMIDIStatusOK;
+    }
     if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
     return midi.discovery.offline(object, out_value);
 }
@@ -78,8 +106,13 @@ OSStatus MIDISend(MIDIPortRef port_ref, MIDIEndpointRef destination, const MIDIP
     Address address{};
     if (!midi.discovery.current(destination, &address)) return kMIDIStatusNoConnection;
     // A refusal takes the destination offline, so the caller finds it again
-    // and starts afresh.
-    if (!connect_port(*client, *port, destination, address) || !send_packets(*client, *port, address, list)) {
+    // and starts afresh; one because the device is in use names its holder.
+    const int connected = connect_port(*client, *port, destination, address);
+    if (connected == -EAGAIN || connected == -EBUSY) {
+        midi.busy = destination;
+        midi.holder = find_device_holder(card_of(*client, address), address.port);
+    }
+    if (connected < 0 || !send_packets(*client, *port, address, list)) {
         midi.discovery.refused(address);
         return kMIDIStatusNoConnection;
     }

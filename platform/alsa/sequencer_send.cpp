@@ -21,8 +21,8 @@ bool drain_output(snd_seq_t* seq) {
 
 }  // namespace
 
-bool connect_port(SequencerClient& client, OutputPort& port, MIDIEndpointRef destination, Address to) {
-    if (port.connected == destination) return true;
+int connect_port(SequencerClient& client, OutputPort& port, MIDIEndpointRef destination, Address to) {
+    if (port.connected == destination) return 0;
     if (port.connected != 0) {
         // Also where the old reference has ended but its port lives on (a
         // refused send): a new life starts with a new connection.
@@ -30,12 +30,10 @@ bool connect_port(SequencerClient& client, OutputPort& port, MIDIEndpointRef des
         snd_seq_disconnect_to(client.seq, port.id, static_cast<int>(old.client), static_cast<int>(old.port));
         port.connected = 0;
     }
-    if (snd_seq_connect_to(client.seq, port.id, static_cast<int>(to.client), static_cast<int>(to.port)) < 0 &&
-        !connection_stands(client, port, to)) {  // someone else may have connected it for us
-        return false;
-    }
+    const int error = snd_seq_connect_to(client.seq, port.id, static_cast<int>(to.client), static_cast<int>(to.port));
+    if (error < 0 && !connection_stands(client, port, to)) return error;  // someone else may have connected it for us
     port.connected = destination;
-    return true;
+    return 0;
 }
 
 bool send_packets(SequencerClient& client, const OutputPort& port, Address to, const MIDIPacketList* list) {

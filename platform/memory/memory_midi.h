@@ -47,6 +47,10 @@ void midi_set_offline(MIDIEndpointRef destination, bool offline);
 // none, and reads offline after a refused send until the next count, as a
 // MIDI system marks a destination whose send it refused.
 void midi_refuse_sends(MIDIEndpointRef destination, bool refuse);
+// A destination held by another program (`pid` 0: one that cannot be named)
+// refuses sends as above and, once it has refused one, reads the holder's
+// process id and `name` until the next count; a `pid` of -1 lets it go.
+void midi_set_holder(MIDIEndpointRef destination, std::int32_t pid, std::string_view name);
 // A removed destination leaves the list; reading its properties fails.
 void midi_remove_destination(MIDIEndpointRef destination);
 // Reading an unreadable name fails and yields no string.

@@ -47,7 +47,9 @@ struct Destination {
     bool removed = false;
     bool name_unreadable = false;
     bool refuses = false;
-    bool refused = false;  // a send was refused since the last count
+    bool refused = false;          // a send was refused since the last count
+    std::int32_t holder_pid = -1;  // -1: not held by another program
+    std::string holder_name{};
 };
 
 struct Client {
@@ -134,6 +136,14 @@ void midi_set_offline(MIDIEndpointRef destination, bool offline) {
 
 void midi_refuse_sends(MIDIEndpointRef destination, bool refuse) {
     if (auto* d = find(destination)) d->refuses = refuse;
+}
+
+void midi_set_holder(MIDIEndpointRef destination, std::int32_t pid, std::string_view name) {
+    if (auto* d = find(destination)) {
+        d->holder_pid = pid;
+        d->holder_name = name;
+        d->refuses = pid >= 0;
+    }
 }
 
 void midi_remove_destination(MIDIEndpointRef destination) {
@@ -244,6 +254,11 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
         *out_string = platform::string_create_utf8(destination->address.data(), destination->address.size());
         return kMIDIStatusOK;
     }
+    if (property == kMIDIPropertyHolderName) {
+        if (!destination->refused || destination->holder_pid <= 0) return kMIDIStatusUnknownProperty;
+        *out_string = platform::string_create_utf8(destination->holder_name.data(), destination->holder_name.size());
+        return kMIDIStatusOK;
+    }
     if (property != kMIDIPropertyName || destination->name_unreadable) return kMIDIStatusUnknownProperty;
     *out_string = platform::string_retain(destination->name_string.get());
     return kMIDIStatusOK;
@@ -260,6 +275,10 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
     ++world().counters.integer_property_reads;
     const auto* destination = memory::find(object);
     if (destination == nullptr || destination->removed || out_value == nullptr) return kMIDIStatusInvalidObject;
+    if (property == kMIDIPropertyHolderPID) {
+        *out_value = destination->refused ? destination->holder_pid : -1;
+        return kMIDIStatusOK;
+    }
     if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
     *out_value = destination->offline || destination->refused || !world().system_present ? 1 : 0;
     return kMIDIStatusOK;

@@ -119,11 +119,12 @@ const char* const interface_xml = R"(  <interface name="io.github.rifftap.panel.
     <property name="Ring" type="b" access="readwrite"/>
     <property name="Connected" type="b" access="read"/>
     <property name="Device" type="s" access="read"/>
+    <property name="State" type="s" access="read"/>
   </interface>
 )";
 
 const QStringList property_names = {QStringLiteral("Mix"), QStringLiteral("Ring"), QStringLiteral("Connected"),
-                                    QStringLiteral("Device")};
+                                    QStringLiteral("Device"), QStringLiteral("State")};
 
 }  // namespace
 
@@ -213,6 +214,7 @@ QVariant DBusInterface::property_value(const QString& name) const {
     if (name == QLatin1String("Ring")) return state.ring;
     if (name == QLatin1String("Connected")) return state.connected();
     if (name == QLatin1String("Device")) return state.device();
+    if (name == QLatin1String("State")) return state.state_name();
     return {};
 }
 
@@ -271,6 +273,7 @@ void DBusInterface::announce() {
     if (now.ring != last_.ring) changed.insert(QStringLiteral("Ring"), now.ring);
     if (now.connected() != last_.connected()) changed.insert(QStringLiteral("Connected"), now.connected());
     if (now.device() != last_.device()) changed.insert(QStringLiteral("Device"), now.device());
+    if (now.state != last_.state) changed.insert(QStringLiteral("State"), now.state_name());
     last_ = now;
     if (changed.isEmpty()) return;
     QDBusMessage signal = QDBusMessage::createSignal(

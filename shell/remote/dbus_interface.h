@@ -24,6 +24,9 @@ class PanelControl;
 //   Ring       boolean, read and write
 //   Connected  boolean, read only: the device is connected
 //   Device     string, read only: "Velmorant RiffTap Pro (20:0)", or empty
+//   State      string, read only: the device's state as the socket's answer
+//              names it (none, no-sequencer, looking, connected, refusing,
+//              busy)
 // Writes go to the dialog's one entry (PanelControl::change) at once; their
 // save is coalesced, at most one every save_interval_ms, and the reply to a
 // Set waits for it: a save that fails answers org.freedesktop.DBus.Error.Failed,

@@ -22,8 +22,10 @@ std::optional<PanelState> OfflineControl::apply(const ControlRequest& request, Q
     PanelState state;
     state.set_values(result.mix, result.ring);
     DeviceStatus status;
-    status.update(dialog.link().client, dialog.link().destination);
-    state.state = status.state();
-    state.address = QString::fromUtf8(status.address());
+    // A device that another program holds refused the change: told as busy.
+    std::int32_t holder = -1;
+    MIDIObjectGetIntegerProperty(dialog.link().destination, kMIDIPropertyHolderPID, &holder);
+    status.update(dialog.link().client, dialog.link().destination, holder >= 0);
+    state.set_status(status);
     return state;
 }

@@ -18,8 +18,7 @@ PanelState PanelControl::state() const {
     const MainDialog* dialog = dialog_ == nullptr ? nullptr : dialog_->dialog();
     if (dialog == nullptr) return state;
     state.set_values(dialog->mix(), dialog->ring());
-    state.state = dialog->status().state();
-    state.address = QString::fromUtf8(dialog->status().address());
+    state.set_status(dialog->status());
     return state;
 }
 

@@ -14,13 +14,37 @@ namespace {
 
 using State = DeviceStatus::State;
 
-constexpr std::array<std::pair<State, const char*>, 5> state_words = {{
+constexpr std::array<std::pair<State, const char*>, 6> state_words = {{
     {State::none, "none"},
     {State::no_sequencer, "no-sequencer"},
     {State::looking, "looking"},
     {State::connected, "connected"},
     {State::refusing, "refusing"},
+    {State::busy, "busy"},
 }};
+
+const char* word_of(State state) {
+    for (const auto& [known, word] : state_words) {
+        if (known == state) return word;
+    }
+    return "none";
+}
+
+// A JSON string of `text`, quoted, with what JSON escapes escaped.
+QString json_string(const QString& text) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            quoted += u'\\';
+            quoted += c;
+        } else if (c.unicode() < 0x20) {
+            quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + u'"';
+}
 
 }  // namespace
 
@@ -28,6 +52,15 @@ void PanelState::set_values(int core_mix, int core_ring) {
     mix = core_mix;
     ring = core_ring == control_values::ring_on;
 }
+
+void PanelState::set_status(const DeviceStatus& status) {
+    state = status.state();
+    address = QString::fromUtf8(status.address());
+    holder_pid = status.holder_pid();
+    holder_name = QString::fromUtf8(status.holder_name());
+}
+
+QString PanelState::state_name() const { return QString::fromLatin1(word_of(state)); }
 
 QString PanelState::device() const {
     if (!connected()) return {};
@@ -37,17 +70,19 @@ QString PanelState::device() const {
 
 QByteArray PanelState::to_answer() const {
     QByteArray line = saved ? QByteArrayLiteral("ok ") : QByteArrayLiteral("unsaved ");
-    for (const auto& [known, word] : state_words) {
-        if (known == state) line += word;
-    }
+    line += word_of(state);
     line += ' ' + QByteArray::number(mix) + (ring ? " 1" : " 0");
     if (!address.isEmpty()) line += ' ' + address.toUtf8();
+    if (state == State::busy) {
+        line += ' ' + QByteArray::number(holder_pid < 0 ? 0 : holder_pid);
+        if (holder_pid > 0 && !holder_name.isEmpty()) line += ' ' + holder_name.toUtf8();
+    }
     return line.left(max_answer - 1) + '\n';
 }
 
 std::optional<PanelState> PanelState::from_answer(const QByteArray& line) {
     const QList<QByteArray> words = line.trimmed().split(' ');
-    if (words.size() < 4 || words.size() > 5) return std::nullopt;
+    if (words.size() < 4) return std::nullopt;
     PanelState state;
     if (words.at(0) != "ok" && words.at(0) != "unsaved") return std::nullopt;
     state.saved = words.at(0) == "ok";
@@ -64,7 +99,17 @@ std::optional<PanelState> PanelState::from_answer(const QByteArray& line) {
         return std::nullopt;
     }
     state.ring = words.at(3) == "1";
-    if (words.size() == 5) state.address = QString::fromUtf8(words.at(4));
+    if (state.state != State::busy) {
+        if (words.size() > 5) return std::nullopt;
+        if (words.size() == 5) state.address = QString::fromUtf8(words.at(4));
+        return state;
+    }
+    state.holder_pid = 0;
+    if (words.size() == 4) return state;
+    state.holder_pid = words.at(4).toInt(&number);
+    if (!number || state.holder_pid < 0) return std::nullopt;
+    // The name is the rest of the line: a program's name may hold spaces.
+    state.holder_name = QString::fromUtf8(words.mid(5).join(' '));
     return state;
 }
 
@@ -73,7 +118,7 @@ QString PanelState::text() const {
         ring ? QCoreApplication::translate("PanelState", "on") : QCoreApplication::translate("PanelState", "off");
     //: %1 is the device's status ("Connected to Velmorant RiffTap Pro (20:0)"), %2 the level (0 to 32), %3 on or off.
     return QCoreApplication::translate("PanelState", "%1; mix %2; ring %3")
-        .arg(StatusLine::text_of(state, address))
+        .arg(StatusLine::text_of(state, address, holder_pid, holder_name))
         .arg(mix)
         .arg(ring_word);
 }
@@ -81,8 +126,14 @@ QString PanelState::text() const {
 QString PanelState::json() const {
     // The device's name and an address hold no character JSON escapes.
     const QString device_value = connected() ? QStringLiteral("\"%1\"").arg(device()) : QStringLiteral("null");
-    return QStringLiteral("{\"connected\": %1, \"device\": %2, \"mix\": %3, \"ring\": %4}")
+    const QString holder_value =
+        state == State::busy && holder_pid > 0 && !holder_name.isEmpty()
+            ? QStringLiteral("{\"pid\": %1, \"name\": %2}").arg(holder_pid).arg(json_string(holder_name))
+            : QStringLiteral("null");
+    return QStringLiteral(
+               "{\"connected\": %1, \"device\": %2, \"mix\": %3, \"ring\": %4, \"state\": \"%5\", "
+               "\"holder\": %6}")
         .arg(connected() ? QLatin1String("true") : QLatin1String("false"), device_value)
         .arg(mix)
-        .arg(ring ? QLatin1String("true") : QLatin1String("false"));
+        .arg(ring ? QLatin1String("true") : QLatin1String("false"), state_name(), holder_value);
 }

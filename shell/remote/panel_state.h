@@ -14,14 +14,19 @@
 // On the one-panel socket it is the answer line of a ControlRequest, at most
 // 128 bytes with its '\n':
 //   ("ok" | "unsaved") " " STATE " " MIX " " ("0" | "1") [" " ADDRESS]
-// with STATE one of none, no-sequencer, looking, connected, refusing, and
-// ADDRESS the device's sequencer address ("20:0") while it is connected.
+//   [" " PID [" " NAME]]
+// with STATE one of none, no-sequencer, looking, connected, refusing, busy,
+// ADDRESS the device's sequencer address ("20:0") while it is connected, and
+// PID and NAME (the rest of the line) the program that holds the device
+// while it is busy (PID 0 and no NAME when it cannot be named).
 // "unsaved": the change was made but the settings file could not be written.
 struct PanelState {
     static constexpr int max_answer = 128;
 
     DeviceStatus::State state = DeviceStatus::State::none;
-    QString address;  // "20:0", or empty
+    QString address;      // "20:0", or empty
+    int holder_pid = -1;  // while busy: the holder's process id, 0 when unknown
+    QString holder_name;  // while busy: the holder's name ("jackd"), or empty
     int mix = 0;
     bool ring = false;
     bool saved = true;
@@ -31,6 +36,11 @@ struct PanelState {
     void set_values(int core_mix, int core_ring);
 
     bool connected() const { return state == DeviceStatus::State::connected; }
+    // Copies the state, address and holder of `status`.
+    void set_status(const DeviceStatus& status);
+    // "busy", "connected", ...: the state's word on the socket, in the JSON
+    // and on D-Bus.
+    QString state_name() const;
     // "Velmorant RiffTap Pro (20:0)", without the brackets when there is no
     // address; empty unless connected. Never translated.
     QString device() const;
@@ -43,6 +53,8 @@ struct PanelState {
     // user's language.
     QString text() const;
     // {"connected": true, "device": "Velmorant RiffTap Pro (20:0)", "mix": 12,
-    // "ring": true}, with "device": null unless connected. Never translated.
+    // "ring": true, "state": "connected", "holder": null}, with "device":
+    // null unless connected, and "holder": {"pid": 812, "name": "jackd"}
+    // while busy and held by a program that could be named. Never translated.
     QString json() const;
 };

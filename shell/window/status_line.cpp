@@ -11,10 +11,12 @@ StatusLine::StatusLine(const DeviceStatus& status, StatusLabel* label, std::FILE
     : status_(status), label_(label), stream_(stream) {}
 
 QString StatusLine::text_of(const DeviceStatus& status) {
-    return text_of(status.state(), QString::fromUtf8(status.address()));
+    return text_of(status.state(), QString::fromUtf8(status.address()), status.holder_pid(),
+                   QString::fromUtf8(status.holder_name()));
 }
 
-QString StatusLine::text_of(DeviceStatus::State state, const QString& address) {
+QString StatusLine::text_of(DeviceStatus::State state, const QString& address, int holder_pid,
+                            const QString& holder_name) {
     const QString device = QString::fromLatin1(device_name);
     switch (state) {
         case DeviceStatus::State::none: return {};
@@ -26,6 +28,15 @@ QString StatusLine::text_of(DeviceStatus::State state, const QString& address) {
         case DeviceStatus::State::refusing:
             //: %1 is the device's name, never translated.
             return QCoreApplication::translate("StatusLine", "%1 does not accept messages").arg(device);
+        case DeviceStatus::State::busy:
+            if (holder_pid > 0 && !holder_name.isEmpty()) {
+                //: %1 is the device's name, %2 the name of the program that holds it (as "jackd"), neither
+                //: translated; %3 its process id.
+                return QCoreApplication::translate("StatusLine", "%1 is in use by %2 (pid %3)")
+                    .arg(device, holder_name, QString::number(holder_pid));
+            }
+            //: %1 is the device's name, never translated.
+            return QCoreApplication::translate("StatusLine", "%1 is in use by another program").arg(device);
         case DeviceStatus::State::connected: break;
     }
     //: %1 is the device's name, never translated.
@@ -38,10 +49,14 @@ QStringList StatusLine::longest_lines() {
     // The longest address the sequencer gives: client and port 255.
     const QString widest_address = QStringLiteral("255:255");
     QStringList lines;
-    for (const DeviceStatus::State state : {DeviceStatus::State::no_sequencer, DeviceStatus::State::looking,
-                                            DeviceStatus::State::refusing, DeviceStatus::State::connected}) {
+    for (const DeviceStatus::State state :
+         {DeviceStatus::State::no_sequencer, DeviceStatus::State::looking, DeviceStatus::State::refusing,
+          DeviceStatus::State::connected, DeviceStatus::State::busy}) {
         lines << text_of(state, widest_address);
     }
+    // The longest holder there is: a 15-byte program name and the largest
+    // process id Linux gives (2^22).
+    lines << text_of(DeviceStatus::State::busy, {}, 4194304, QStringLiteral("WWWWWWWWWWWWWWW"));
     return lines;
 }
 

@@ -33,9 +33,14 @@ public:
     //   connected     "Connected to Velmorant RiffTap Pro (20:0)", without the
     //                 brackets when the device has no address to give
     //   refusing      "Velmorant RiffTap Pro does not accept messages"
+    //   busy          "Velmorant RiffTap Pro is in use by jackd (pid 812)",
+    //                 or "… is in use by another program" when the holder
+    //                 has no id above 0 or no name (never translated)
     static QString text_of(const DeviceStatus& status);
-    // The same for a status given as its state and address ("20:0", or empty).
-    static QString text_of(DeviceStatus::State state, const QString& address);
+    // The same for a status given as its state, address ("20:0", or empty)
+    // and holder (process id, as DeviceStatus::holder_pid, and name).
+    static QString text_of(DeviceStatus::State state, const QString& address, int holder_pid = -1,
+                           const QString& holder_name = {});
     // The longest lines there are, with an address as long as the sequencer
     // gives ("255:255").
     static QStringList longest_lines();

@@ -26,6 +26,8 @@ std::string describe(const DeviceStatus& status) {
         case DeviceStatus::State::no_sequencer: return no_sequencer;
         case DeviceStatus::State::looking: return looking;
         case DeviceStatus::State::refusing: return "refusing";
+        case DeviceStatus::State::busy:
+            return "busy, held by " + std::to_string(status.holder_pid()) + " " + status.holder_name();
         case DeviceStatus::State::connected: break;
     }
     return status.address()[0] == '\0' ? "connected" : std::string("connected at ") + status.address();
@@ -128,6 +130,47 @@ TEST_F(DeviceStatusTest, AReceiverThatRefusesEveryResynchronisationIsTriedLessOf
     const std::size_t in_step = memory::midi_sent().size();
     ticks(8);
     EXPECT_EQ(memory::midi_sent().size(), in_step) << "tried again once in step";
+}
+
+// Another program holds the device open: every connection is refused, the
+// holder is named as the MIDI system names it, the device is tried at least
+// every 4 ticks, and in step at the first try after the holder let go.
+TEST_F(DeviceStatusTest, ADeviceHeldByAnotherProgramNamesItsHolderAndIsInStepSoonAfterItIsLetGo) {
+    const MIDIEndpointRef device = memory::midi_add_destination(device_name);
+    memory::midi_set_address(device, "20:0");
+    memory::midi_set_holder(device, 812, "jackd");
+    MainDialog& panel = open_watched();
+    EXPECT_EQ(lines, Lines({"busy, held by 812 jackd"}));
+    EXPECT_STREQ(panel.status().address(), "");
+
+    std::vector<int> tries;
+    for (int tick = 1; tick <= 16; ++tick) {
+        const std::size_t sent_before = memory::midi_sent().size();
+        ticks(1);
+        if (memory::midi_sent().size() != sent_before) tries.push_back(tick);
+    }
+    EXPECT_EQ(tries, std::vector<int>({1, 3, 7, 11, 15}));
+    EXPECT_EQ(lines.size(), 1u) << "the same holder is told once";
+
+    // Another holder, then one that cannot be named: each told.
+    memory::midi_set_holder(device, 0, "");
+    ticks(4);
+    EXPECT_EQ(lines.back(), "busy, held by 0 ");
+    memory::midi_set_holder(device, 901, "amidi");
+    ticks(4);
+    EXPECT_EQ(lines.back(), "busy, held by 901 amidi");
+
+    memory::midi_set_holder(device, -1, "");
+    memory::midi_clear_sent();
+    ticks(4);
+    EXPECT_EQ(lines.back(), "connected at 20:0");
+    EXPECT_EQ(panel.status().holder_pid(), -1);
+    EXPECT_STREQ(panel.status().holder_name(), "");
+    EXPECT_EQ(memory::midi_sent().size(), 33u) << "one full resynchronisation";
+    EXPECT_TRUE(memory::midi_sent().back().delivered);
+    ticks(8);
+    EXPECT_EQ(memory::midi_sent().size(), 33u) << "tried again once in step";
+    EXPECT_EQ(lines.size(), 4u);
 }
 
 TEST_F(DeviceStatusTest, AClientThatCouldNotBeCreatedMeansNoSequencerUntilADestinationIsListed) {

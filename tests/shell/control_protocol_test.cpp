@@ -88,8 +88,9 @@ TEST(PanelState, AnswerLineReadsBackAsTheState) {
     EXPECT_EQ(connected.to_answer(), QByteArray("ok connected 12 1 20:0\n"));
     const std::optional<PanelState> read = PanelState::from_answer(connected.to_answer());
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->json(), QString::fromLatin1("{\"connected\": true, \"device\": \"Velmorant RiffTap Pro (20:0)\", "
-                                                "\"mix\": 12, \"ring\": true}"));
+    EXPECT_EQ(read->json(),
+              QString::fromLatin1("{\"connected\": true, \"device\": \"Velmorant RiffTap Pro (20:0)\", "
+                                  "\"mix\": 12, \"ring\": true, \"state\": \"connected\", \"holder\": null}"));
     EXPECT_EQ(read->text(), QStringLiteral("Connected to Velmorant RiffTap Pro (20:0); mix 12; ring on"));
 
     PanelState missing;
@@ -100,14 +101,57 @@ TEST(PanelState, AnswerLineReadsBackAsTheState) {
     ASSERT_TRUE(unsaved.has_value());
     EXPECT_FALSE(unsaved->saved);
     EXPECT_EQ(unsaved->json(),
-              QString::fromLatin1("{\"connected\": false, \"device\": null, \"mix\": 0, \"ring\": false}"));
+              QString::fromLatin1("{\"connected\": false, \"device\": null, \"mix\": 0, \"ring\": false, "
+                                  "\"state\": \"looking\", \"holder\": null}"));
     EXPECT_EQ(unsaved->text(), QStringLiteral("Looking for Velmorant RiffTap Pro\u2026; mix 0; ring off"));
 }
 
+TEST(PanelState, ABusyDeviceCarriesItsHolderOnTheAnswerLineInTheJsonAndInTheText) {
+    const struct {
+        const char* name;
+        int pid;
+        const char* holder;
+        QByteArray line;
+        const char* json_holder;
+        const char* text;
+    } cases[] = {
+        {"named", 812, "jackd", "ok busy 12 1 812 jackd\n", "{\"pid\": 812, \"name\": \"jackd\"}",
+         "Velmorant RiffTap Pro is in use by jackd (pid 812); mix 12; ring on"},
+        {"a name with spaces and quotes", 77, "Web \"C\\x", "ok busy 12 1 77 Web \"C\\x\n",
+         "{\"pid\": 77, \"name\": \"Web \\\"C\\\\x\"}",
+         "Velmorant RiffTap Pro is in use by Web \"C\\x (pid 77); mix 12; ring on"},
+        {"another user's", 0, "", "ok busy 12 1 0\n", "null",
+         "Velmorant RiffTap Pro is in use by another program; mix 12; ring on"},
+    };
+    for (const auto& c : cases) {
+        PanelState busy;
+        busy.state = DeviceStatus::State::busy;
+        busy.mix = 12;
+        busy.ring = true;
+        busy.holder_pid = c.pid;
+        busy.holder_name = QString::fromUtf8(c.holder);
+        EXPECT_EQ(busy.to_answer(), c.line) << c.name;
+        const std::optional<PanelState> read = PanelState::from_answer(busy.to_answer());
+        ASSERT_TRUE(read.has_value()) << c.name;
+        EXPECT_EQ(read->holder_pid, c.pid) << c.name;
+        EXPECT_EQ(read->json(), QStringLiteral("{\"connected\": false, \"device\": null, \"mix\": 12, \"ring\": true, "
+                                               "\"state\": \"busy\", \"holder\": %1}")
+                                    .arg(QString::fromUtf8(c.json_holder)))
+            << c.name;
+        EXPECT_EQ(read->text(), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(read->state_name(), QStringLiteral("busy"));
+    }
+    // An answer without the holder, as a panel that could not name one may
+    // give it: busy, by another program.
+    const std::optional<PanelState> bare = PanelState::from_answer("ok busy 3 0\n");
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_EQ(bare->holder_pid, 0);
+}
+
 TEST(PanelState, AnswersThatAreNoStateAreRefused) {
-    for (const char* line :
-         {"", "raised\n", "handover\n", "ok connected 33 1\n", "ok connected 12 2\n", "ok lost 12 1\n",
-          "fine connected 12 1\n", "ok connected 12\n", "ok connected 12 1 20:0 more\n"}) {
+    for (const char* line : {"", "raised\n", "handover\n", "ok connected 33 1\n", "ok connected 12 2\n",
+                             "ok lost 12 1\n", "fine connected 12 1\n", "ok connected 12\n",
+                             "ok connected 12 1 20:0 more\n", "ok busy 12 1 -3\n", "ok busy 12 1 jackd\n"}) {
         EXPECT_FALSE(PanelState::from_answer(QByteArray(line)).has_value()) << line;
     }
 }

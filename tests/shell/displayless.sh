@@ -23,7 +23,9 @@ fi
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 source "$(dirname "$0")/../support/panel_cases.sh"
 
-json() { printf '{"connected": false, "device": null, "mix": %s, "ring": %s}' "$1" "$2"; }
+# No device here: whatever the state (no-sequencer, or looking where a
+# sequencer is loaded), no holder.
+json() { printf '{"connected": false, "device": null, "mix": %s, "ring": %s, "state": "' "$1" "$2"; }
 bus_mix() {
   gdbus call --session --dest io.github.rifftap.panel --object-path /io/github/rifftap/panel \
     --method org.freedesktop.DBus.Properties.Get io.github.rifftap.panel.Panel Mix 2>/dev/null
@@ -34,7 +36,11 @@ bus_owner() {
     --method org.freedesktop.DBus.GetConnectionUnixProcessID io.github.rifftap.panel 2>/dev/null |
     sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
-answers() { [ "$("$panel" --status --json 2>/dev/null)" = "$(json "$1" "$2")" ]; }
+answers() {
+  local answer
+  answer=$("$panel" --status --json 2>/dev/null)
+  [[ $answer == "$(json "$1" "$2")"*'", "holder": null}' ]]
+}
 owns_bus() { [ "$(bus_owner)" = "$1" ]; }
 # ended_with PID STATUS: PID has exited, with STATUS.
 ended_with() {

@@ -39,7 +39,16 @@ bus=(--session --dest io.github.rifftap.panel --object-path /io/github/rifftap/p
 interface=io.github.rifftap.panel.Panel
 property() { gdbus call "${bus[@]}" --method org.freedesktop.DBus.Properties.Get "$interface" "$1"; }
 set_property() { gdbus call "${bus[@]}" --method org.freedesktop.DBus.Properties.Set "$interface" "$1" "$2" 2>&1; }
-json() { printf '{"connected": false, "device": null, "mix": %s, "ring": %s}' "$1" "$2"; }
+# No device here: the state is no-sequencer, or looking where a sequencer is
+# loaded; read once, then expected in every answer.
+seq_state=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --status --json 2>/dev/null |
+  sed -n 's/.*"state": "\([a-z-]*\)".*/\1/p')
+[ "$seq_state" = no-sequencer ] || [ "$seq_state" = looking ] ||
+  fail "no panel: --status --json gives the state '$seq_state'"
+json() {
+  printf '{"connected": false, "device": null, "mix": %s, "ring": %s, "state": "%s", "holder": null}' \
+    "$1" "$2" "$seq_state"
+}
 
 # --- no panel, no display
 printf '[General]\nmix=12\nring=0\nx=40\ny=50\nother=3\n' >"$conf"

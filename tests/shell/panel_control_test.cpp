@@ -231,14 +231,23 @@ void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() 
     QTest::keyClick(slider_, Qt::Key_Right);
     memory::midi_remove_destination(device);
     tick();
+    // Back, but held by another program: only the state tells it.
+    const MIDIEndpointRef held = memory::midi_add_destination(device_name);
+    memory::midi_set_holder(held, 812, "jackd");
+    tick();
 
     const QString device_text = QString::fromLatin1(device_name);
     const QList<QVariantMap> expected = {
-        {{QStringLiteral("Connected"), true}, {QStringLiteral("Device"), device_text}},
+        {{QStringLiteral("Connected"), true},
+         {QStringLiteral("Device"), device_text},
+         {QStringLiteral("State"), QStringLiteral("connected")}},
         {{QStringLiteral("Mix"), 9}},
         {{QStringLiteral("Ring"), false}},
         {{QStringLiteral("Mix"), 10}},
-        {{QStringLiteral("Connected"), false}, {QStringLiteral("Device"), QString()}},
+        {{QStringLiteral("Connected"), false},
+         {QStringLiteral("Device"), QString()},
+         {QStringLiteral("State"), QStringLiteral("looking")}},
+        {{QStringLiteral("State"), QStringLiteral("busy")}},
     };
     QVERIFY(test_support::wait_for_event([&] { return recorder.changes.size() >= expected.size(); }));
     QCOMPARE(recorder.changes, expected);

@@ -39,17 +39,25 @@ struct Expected {
     const char* start_at_login;  // in the tray's menu and the window's
     const char* keep_running;    // the window's "Keep Running in the Background"
     const char* cancel;          // Qt's own button
+    const char* busy;            // the status line while jackd (pid 812) holds the device
+    const char* busy_unnamed;    // ... while a program that cannot be named holds it
 };
 
 const Expected expectations[] = {
     {"en", "&Mix level: 0", "&Help", "Quit RiffTap Panel", "Looking for Velmorant RiffTap Pro\u2026", "Start at Login",
-     "Keep Running in the Background", "Cancel"},
+     "Keep Running in the Background", "Cancel", "Velmorant RiffTap Pro is in use by jackd (pid 812)",
+     "Velmorant RiffTap Pro is in use by another program"},
     {"de", "&Mischpegel: 0", "&Hilfe", "RiffTap Panel beenden", "Suche nach Velmorant RiffTap Pro\u2026",
-     "Bei der Anmeldung starten", "Im Hintergrund weiterlaufen", "Abbrechen"},
+     "Bei der Anmeldung starten", "Im Hintergrund weiterlaufen", "Abbrechen",
+     "Velmorant RiffTap Pro wird von jackd (PID 812) verwendet",
+     "Velmorant RiffTap Pro wird von einem anderen Programm verwendet"},
     {"fr", "Niveau de &mixage : 0", "&Aide", "Quitter RiffTap Panel", "Recherche de Velmorant RiffTap Pro\u2026",
-     "Démarrer à la connexion", "Continuer en arrière-plan", "Annuler"},
+     "Démarrer à la connexion", "Continuer en arrière-plan", "Annuler",
+     "Velmorant RiffTap Pro est utilisé par jackd (pid 812)",
+     "Velmorant RiffTap Pro est utilisé par un autre programme"},
     {"es", "Nivel de &mezcla: 0", "A&yuda", "Salir de RiffTap Panel", "Buscando Velmorant RiffTap Pro\u2026",
-     "Iniciar al iniciar sesión", "Seguir en segundo plano", "Cancelar"},
+     "Iniciar al iniciar sesión", "Seguir en segundo plano", "Cancelar",
+     "Velmorant RiffTap Pro está en uso por jackd (pid 812)", "Velmorant RiffTap Pro está en uso por otro programa"},
 };
 
 // The text with its mnemonic marks taken out, as a user reads it.
@@ -90,6 +98,12 @@ void PanelTranslationsTest::the_window_speaks_the_users_language() {
     QCOMPARE(status, QString::fromUtf8(expected->looking));
     // The device's name, byte for byte.
     QVERIFY(status.toUtf8().contains(QByteArray(device_name)));
+
+    // The holder's name is never translated; one without a name is not named.
+    QCOMPARE(StatusLine::text_of(DeviceStatus::State::busy, {}, 812, QStringLiteral("jackd")),
+             QString::fromUtf8(expected->busy));
+    QCOMPARE(StatusLine::text_of(DeviceStatus::State::busy, {}, 0, {}), QString::fromUtf8(expected->busy_unnamed));
+    QCOMPARE(StatusLine::text_of(DeviceStatus::State::busy, {}, 812, {}), QString::fromUtf8(expected->busy_unnamed));
 
     QCOMPARE(window->findChild<QAction*>(QStringLiteral("actionStartAtLogin"))->text(),
              QString::fromUtf8(expected->start_at_login));

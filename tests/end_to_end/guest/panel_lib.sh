@@ -198,7 +198,7 @@ receive_one_resync() {
 check_connected_status() {
   status=$(rifftap-panel --status --json)
   case $status in
-    '{"connected": true, "device": "'"$device_name"' ('*'"mix": '"$1"', "ring": true}') ;;
+    '{"connected": true, "device": "'"$device_name"' ('*'"mix": '"$1"', "ring": true, "state": "connected", "holder": null}') ;;
     *) fail "$2: $status" ;;
   esac
 }
