@@ -96,6 +96,16 @@ quit_panel() {
   "$panel" --quit >/dev/null 2>&1 && wait_until exited "$1" && wait "$1"
 }
 
+# ends_having_saved MIX: --quit ends the first panel, and the settings hold
+# MIX; the case passes, or fails saying what they hold.
+ends_having_saved() {
+  if ! quit_panel "$first" || [ "$(value mix)" != "$1" ]; then
+    fail "the panel ended with $(value mix) saved, not $1"
+  else
+    passes=$((passes + 1))
+  fi
+}
+
 # start_apart: the panel, as `start panel`, in a session of its own, so that
 # no SIGHUP or SIGCONT reaches it from a process group that becomes orphaned
 # (guard_under_pressure.sh); sets first too.
@@ -222,10 +232,8 @@ else
     fail "the panel did not listen"
   elif [ "$(mix_now)" != 20 ]; then
     fail "the panel started with $(mix_now), not 20"
-  elif ! quit_panel "$first" || [ "$(value mix)" != 20 ]; then
-    fail "the panel ended with $(value mix) saved, not 20"
   else
-    passes=$((passes + 1))
+    ends_having_saved 20
   fi
 fi
 
@@ -242,10 +250,8 @@ else
     fail "$((3 - failed)) of 3 changes sent to the stopped panel succeeded"
   elif [ "$(mix_now)" != 0 ]; then
     fail "the changes reported as failed were applied: the level is $(mix_now)"
-  elif ! quit_panel "$first" || [ "$(value mix)" != 0 ]; then
-    fail "the panel ended with $(value mix) saved, not 0"
   else
-    passes=$((passes + 1))
+    ends_having_saved 0
   fi
 fi
 
