@@ -30,14 +30,6 @@ if [ -z "${RIFFTAP_IN_BUS:-}" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 source "$(dirname "$0")/../support/panel_cases.sh"
-# each_case NAME: ends the case before (counted as passed when it failed
-# nothing) and starts NAME in fresh folders.
-failures_before=0
-each_case() {
-  [ -z "$case" ] || [ "$failures" -ne "$failures_before" ] || passes=$((passes + 1))
-  failures_before=$failures
-  new_case "$1"
-}
 session_bus=$DBUS_SESSION_BUS_ADDRESS
 
 bus=(--session --dest io.github.rifftap.panel --object-path /io/github/rifftap/panel)

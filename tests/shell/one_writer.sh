@@ -73,9 +73,60 @@ listening() {
     2>/dev/null
 }
 
+# panel_listens: the panel started last takes connections at its socket.
+panel_listens() { wait_until listening && [ -S "$socket" ]; }
+
+# start_listening: `start panel`, and it listens; sets first too.
+start_listening() {
+  start panel
+  first=$pid
+  panel_listens
+}
+
+# no_runtime_folder_elsewhere: a command without XDG_RUNTIME_DIR finds no
+# runtime folder at all: Qt's fallback and the cache's are files.
+no_runtime_folder_elsewhere() {
+  : >"$TMPDIR/runtime-$(id -un)"
+  mkdir -p "$XDG_CACHE_HOME/rifftap-panel"
+  : >"$XDG_CACHE_HOME/rifftap-panel/runtime"
+}
+
 # quit_panel PID: --quit, then PID has ended with status 0.
 quit_panel() {
   "$panel" --quit >/dev/null 2>&1 && wait_until exited "$1" && wait "$1"
+}
+
+# ends_having_saved MIX: --quit ends the first panel, and the settings hold
+# MIX; the case passes, or fails saying what they hold.
+ends_having_saved() {
+  if ! quit_panel "$first" || [ "$(value mix)" != "$1" ]; then
+    fail "the panel ended with $(value mix) saved, not $1"
+  else
+    passes=$((passes + 1))
+  fi
+}
+
+# start_apart: the panel, as `start panel`, in a session of its own, so that
+# no SIGHUP or SIGCONT reaches it from a process group that becomes orphaned
+# (guard_under_pressure.sh); sets first too.
+start_apart() {
+  setsid "$panel" >/dev/null 2>"$dir/panel.err" &
+  pid=$!
+  first=$pid
+  pids+=("$pid")
+}
+
+# changes_at_once COUNT CHANGE: COUNT `--mix CHANGE` in parallel, their
+# stderr in changes.err; sets failed to how many of them failed.
+changes_at_once() {
+  local changes=() change i
+  for ((i = 0; i < $1; ++i)); do
+    "$panel" --mix "$2" >/dev/null 2>>"$dir/changes.err" &
+    changes+=($!)
+  done
+  pids+=("${changes[@]}")
+  failed=0
+  for change in "${changes[@]}"; do wait "$change" || failed=$((failed + 1)); done
 }
 
 # --- two offline changes, the first held in its save
@@ -123,13 +174,8 @@ fi
 
 # --- a panel that runs in another environment
 writer_case "another environment" 10
-# No runtime folder at all: Qt's fallback and the cache's are files.
-: >"$TMPDIR/runtime-$(id -un)"
-mkdir -p "$XDG_CACHE_HOME/rifftap-panel"
-: >"$XDG_CACHE_HOME/rifftap-panel/runtime"
-start panel
-first=$pid
-if ! wait_until listening || ! [ -S "$socket" ]; then
+no_runtime_folder_elsewhere
+if ! start_listening; then
   fail "the panel did not listen"
 else
   "${elsewhere[@]}" "$panel" --mix 25 >"$dir/elsewhere.out" 2>"$dir/elsewhere.err"
@@ -153,12 +199,8 @@ else
 fi
 
 writer_case "no runtime folder" 10
-: >"$TMPDIR/runtime-$(id -un)"
-mkdir -p "$XDG_CACHE_HOME/rifftap-panel"
-: >"$XDG_CACHE_HOME/rifftap-panel/runtime"
-start panel
-first=$pid
-if ! wait_until listening || ! [ -S "$socket" ]; then
+no_runtime_folder_elsewhere
+if ! start_listening; then
   fail "the panel did not listen"
 else
   "${elsewhere[@]}" "$panel" --mix 3 >/dev/null 2>"$dir/unreached.err"
@@ -186,56 +228,37 @@ else
   wait_until said panel.err "is held" || fail "the panel did not say that it waits for the change"
   rm "$dir/change.gate"
   wait "$gated_pid" || fail "--mix 20: exit status $?"
-  if ! wait_until listening || ! [ -S "$socket" ]; then
+  if ! panel_listens; then
     fail "the panel did not listen"
   elif [ "$(mix_now)" != 20 ]; then
     fail "the panel started with $(mix_now), not 20"
-  elif ! quit_panel "$first" || [ "$(value mix)" != 20 ]; then
-    fail "the panel ended with $(value mix) saved, not 20"
   else
-    passes=$((passes + 1))
+    ends_having_saved 20
   fi
 fi
 
 # --- requests to a stopped panel
 writer_case "a stopped panel" 0
-# In a session of its own, so that no SIGHUP or SIGCONT reaches it from a
-# process group that becomes orphaned (guard_under_pressure.sh).
-setsid "$panel" >/dev/null 2>"$dir/panel.err" &
-pid=$!
-first=$pid
-pids+=("$pid")
-if ! wait_until listening || ! [ -S "$socket" ]; then
+start_apart
+if ! panel_listens; then
   fail "the panel did not listen"
 else
   kill -STOP "$first"
-  changes=()
-  for ((i = 0; i < 3; ++i)); do
-    "$panel" --mix +1 >/dev/null 2>>"$dir/changes.err" &
-    changes+=($!)
-  done
-  pids+=("${changes[@]}")
-  failed=0
-  for change in "${changes[@]}"; do wait "$change" || failed=$((failed + 1)); done
+  changes_at_once 3 +1
   kill -CONT "$first"
   if [ "$failed" != 3 ]; then
     fail "$((3 - failed)) of 3 changes sent to the stopped panel succeeded"
   elif [ "$(mix_now)" != 0 ]; then
     fail "the changes reported as failed were applied: the level is $(mix_now)"
-  elif ! quit_panel "$first" || [ "$(value mix)" != 0 ]; then
-    fail "the panel ended with $(value mix) saved, not 0"
   else
-    passes=$((passes + 1))
+    ends_having_saved 0
   fi
 fi
 
 # --- a burst of clients
 writer_case "a burst" 0
-setsid "$panel" >/dev/null 2>"$dir/panel.err" &
-pid=$!
-first=$pid
-pids+=("$pid")
-if ! wait_until listening || ! [ -S "$socket" ]; then
+start_apart
+if ! panel_listens; then
   fail "the panel did not listen"
 else
   kill -STOP "$first"
@@ -248,21 +271,11 @@ else
   if [ "$(mix_now)" != 12 ]; then
     fail "12 queued lines: the level is $(mix_now), not 12"
   else
-    changes=()
-    for ((i = 0; i < 30; ++i)); do
-      "$panel" --mix -1 >/dev/null 2>>"$dir/changes.err" &
-      changes+=($!)
-    done
-    pids+=("${changes[@]}")
-    failed=0
-    for change in "${changes[@]}"; do wait "$change" || failed=$((failed + 1)); done
+    changes_at_once 30 -1
+    failed_down=$failed
     "$panel" --mix 0 >/dev/null 2>&1
-    for ((i = 0; i < 30; ++i)); do
-      "$panel" --mix +1 >/dev/null 2>>"$dir/changes.err" &
-      changes+=($!)
-    done
-    pids+=("${changes[@]}")
-    for change in "${changes[@]:30}"; do wait "$change" || failed=$((failed + 1)); done
+    changes_at_once 30 +1
+    failed=$((failed + failed_down))
     if [ "$failed" != 0 ] || [ "$(mix_now)" != 30 ]; then
       fail "60 parallel changes: $failed failed, the level is $(mix_now), not 30"
     elif ! quit_panel "$first"; then
@@ -293,7 +306,7 @@ else
   first=$pid
   if [ "$after_save" != 0 ] || [ "$(value mix)" != 7 ]; then
     fail "after a save: $after_save leftovers, the level $(value mix)"
-  elif [ "$before_start" != 1 ] || ! wait_until listening || ! [ -S "$socket" ]; then
+  elif [ "$before_start" != 1 ] || ! panel_listens; then
     fail "the panel did not listen, or the second kill left $before_start leftovers"
   elif [ "$(leftovers)" != 0 ]; then
     fail "after a start: $(leftovers) leftovers"

@@ -21,14 +21,6 @@ export QT_QPA_PLATFORM=offscreen
 # No session bus: nothing here is about it.
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 source "$(dirname "$0")/../support/panel_cases.sh"
-# each_case NAME: ends the case before (counted as passed when it failed
-# nothing) and starts NAME in fresh folders.
-failures_before=0
-each_case() {
-  [ -z "$case" ] || [ "$failures" -ne "$failures_before" ] || passes=$((passes + 1))
-  failures_before=$failures
-  new_case "$1"
-}
 
 # ended_by PID SIGNAL: true once PID has ended, killed by SIGNAL.
 ended_by() {

@@ -87,6 +87,20 @@ quit() {
   [ -z "${SWAYSOCK:-}" ] || [ "$WAYLAND_DISPLAY" != "$sway_display" ] || wait_until unmapped
 }
 
+# ends_quietly LOG...: --quit ends the panel and each LOG is quiet; the case
+# passes, or fails saying which did not hold.
+ends_quietly() {
+  local log
+  if ! quit "$pid"; then
+    fail "--quit did not end the panel"
+    return
+  fi
+  for log in "$@"; do
+    quiet "$log" || { fail "stderr holds more than the panel's own lines"; return; }
+  done
+  passes=$((passes + 1))
+}
+
 # stop_panel: a panel that a failed case left running ends, so that the next
 # case starts alone.
 stop_panel() {
@@ -205,12 +219,8 @@ if ! wait_until registered; then
   fail "the tray item never registered with waybar's watcher"
 elif ! unmapped; then
   fail "a window was mapped"
-elif ! quit "$pid"; then
-  fail "--quit did not end the panel"
-elif ! quiet first.err; then
-  fail "stderr holds more than the panel's own lines"
 else
-  passes=$((passes + 1))
+  ends_quietly first.err
 fi
 stop_panel
 
@@ -280,12 +290,8 @@ elif ! said second.err "already running: asked the running panel to show its win
   fail "the second launch said: $(cat "$dir/second.err")"
 elif ! toplevels_made_are $((made + 1)); then
   fail "the second launch made another toplevel"
-elif ! quit "$pid"; then
-  fail "--quit did not end the panel"
-elif ! quiet first.err || ! quiet second.err; then
-  fail "stderr holds more than the panel's own lines"
 else
-  passes=$((passes + 1))
+  ends_quietly first.err second.err
 fi
 stop_panel
 
@@ -300,12 +306,8 @@ elif ! "$panel" 2>"$dir/second.err" >/dev/null; then
   fail "the second launch failed"
 elif ! wait_until toplevels_made_are $((made + 1)); then
   fail "the second launch did not show the window"
-elif ! quit "$pid"; then
-  fail "--quit did not end the panel"
-elif ! quiet first.err || ! quiet second.err; then
-  fail "stderr holds more than the panel's own lines"
 else
-  passes=$((passes + 1))
+  ends_quietly first.err second.err
 fi
 stop_panel
 

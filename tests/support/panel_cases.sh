@@ -10,6 +10,9 @@
 #            (*.log)
 #   new_case NAME   fresh runtime and config folders; sets case, dir, conf,
 #            socket and exports XDG_RUNTIME_DIR and XDG_CONFIG_HOME
+#   each_case NAME   for a test whose cases count themselves: ends the case
+#            before (a pass when it failed nothing), then new_case NAME; the
+#            last case ends with each_case ""
 #   start NAME [OPTION...]   $panel in the background, its stderr in
 #            NAME.err; sets pid and adds it to pids
 #   wait_until COMMAND...   true once COMMAND succeeds, false after
@@ -65,6 +68,13 @@ new_case() {
   export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
   conf=$XDG_CONFIG_HOME/rifftap-panel/rifftap-panel.conf
   socket=$XDG_RUNTIME_DIR/rifftap-panel.socket
+}
+
+failures_before=0
+each_case() {
+  [ -z "$case" ] || [ "$failures" -ne "$failures_before" ] || passes=$((passes + 1))
+  failures_before=$failures
+  new_case "$1"
 }
 
 start() {
