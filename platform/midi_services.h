@@ -40,6 +40,23 @@ enum MIDIPropertyID : std::uint32_t {
     // string: the name of the program whose process id kMIDIPropertyHolderPID
     // gives ("jackd"); the read fails unless that id is above 0
     kMIDIPropertyHolderName = 5,
+    // string: the physical unit the destination belongs to, the same after a
+    // replug or a restart whatever the plug order, so that identical units
+    // (which share their name) can be told apart: the unit's USB serial
+    // number; its USB port path as the card names it ("usb-0000:00:14.0-1.2")
+    // when it has none or another unit present shares it; else its client's
+    // name and number ("Velmorant RiffTap Pro (client 24)"), which can change
+    // with plug order. At most 63 bytes. The read fails when none is known.
+    kMIDIPropertyUnitID = 6,
+    // integer: what kMIDIPropertyUnitID is made of (UnitIDKind); the read
+    // fails where that fails
+    kMIDIPropertyUnitIDKind = 7,
+};
+
+enum UnitIDKind : std::int32_t {
+    kUnitIDSerialNumber = 1,
+    kUnitIDPortPath = 2,
+    kUnitIDClient = 3,
 };
 
 constexpr OSStatus kMIDIStatusOK = 0;

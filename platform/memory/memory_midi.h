@@ -58,6 +58,9 @@ void midi_set_name_unreadable(MIDIEndpointRef destination, bool unreadable);
 // The address property ("20:0"); a destination has none until one is set,
 // and then reading it fails.
 void midi_set_address(MIDIEndpointRef destination, std::string_view address);
+// The unit id and its kind (kMIDIPropertyUnitID, kMIDIPropertyUnitIDKind); a
+// destination has none until one is set, and then both reads fail.
+void midi_set_unit(MIDIEndpointRef destination, std::string_view id, UnitIDKind kind);
 // Without the MIDI system (a machine without a sequencer, until it appears)
 // clients are still created, read offline 1, and no destination is listed.
 // Present from every reset.

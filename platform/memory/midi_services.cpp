@@ -50,6 +50,8 @@ struct Destination {
     bool refused = false;          // a send was refused since the last count
     std::int32_t holder_pid = -1;  // -1: not held by another program
     std::string holder_name{};
+    std::string unit_id{};  // none when empty
+    UnitIDKind unit_kind = kUnitIDClient;
 };
 
 struct Client {
@@ -143,6 +145,13 @@ void midi_set_holder(MIDIEndpointRef destination, std::int32_t pid, std::string_
         d->holder_pid = pid;
         d->holder_name = name;
         d->refuses = pid >= 0;
+    }
+}
+
+void midi_set_unit(MIDIEndpointRef destination, std::string_view id, UnitIDKind kind) {
+    if (auto* d = find(destination)) {
+        d->unit_id = id;
+        d->unit_kind = kind;
     }
 }
 
@@ -259,6 +268,11 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
         *out_string = platform::string_create_utf8(destination->holder_name.data(), destination->holder_name.size());
         return kMIDIStatusOK;
     }
+    if (property == kMIDIPropertyUnitID) {
+        if (destination->unit_id.empty()) return kMIDIStatusUnknownProperty;
+        *out_string = platform::string_create_utf8(destination->unit_id.data(), destination->unit_id.size());
+        return kMIDIStatusOK;
+    }
     if (property != kMIDIPropertyName || destination->name_unreadable) return kMIDIStatusUnknownProperty;
     *out_string = platform::string_retain(destination->name_string.get());
     return kMIDIStatusOK;
@@ -277,6 +291,11 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
     if (destination == nullptr || destination->removed || out_value == nullptr) return kMIDIStatusInvalidObject;
     if (property == kMIDIPropertyHolderPID) {
         *out_value = destination->refused ? destination->holder_pid : -1;
+        return kMIDIStatusOK;
+    }
+    if (property == kMIDIPropertyUnitIDKind) {
+        if (destination->unit_id.empty()) return kMIDIStatusUnknownProperty;
+        *out_value = destination->unit_kind;
         return kMIDIStatusOK;
     }
     if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
