@@ -51,6 +51,12 @@ enum MIDIPropertyID : std::uint32_t {
     // integer: what kMIDIPropertyUnitID is made of (UnitIDKind); the read
     // fails where that fails
     kMIDIPropertyUnitIDKind = 7,
+    // integer: of a client, how many times the list of destinations has
+    // changed (one added, removed or renamed, the MIDI system appearing or
+    // going) as far as the MIDI system has told it; two equal reads mean the
+    // list is as it was, so a caller can keep what it learnt from it without
+    // a scan. Wraps around; reads 0 until the first change.
+    kMIDIPropertyDestinationChanges = 8,
 };
 
 enum UnitIDKind : std::int32_t {

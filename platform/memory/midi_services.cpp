@@ -80,6 +80,7 @@ struct World {
     std::function<MIDIEndpointRef(ItemCount, MIDIEndpointRef)> lookup;
     bool fail_client_create = false;
     bool system_present = true;
+    std::int32_t destination_changes = 0;  // kMIDIPropertyDestinationChanges
     bool fail_port_create = false;
     bool recording = true;
     std::vector<SentPacketList> sent;
@@ -102,6 +103,7 @@ Destination* find(MIDIObjectRef ref) {
 }
 
 void relist() {
+    ++world().destination_changes;
     world().listed.clear();
     for (const auto& destination : world().destinations) {
         if (!destination.removed) world().listed.push_back(destination.ref);
@@ -129,6 +131,7 @@ void midi_rename_destination(MIDIEndpointRef destination, std::string_view name)
     if (auto* d = find(destination)) {
         d->name = name;
         d->name_string = HeldString(name);
+        ++world().destination_changes;
     }
 }
 
@@ -168,7 +171,10 @@ void midi_set_address(MIDIEndpointRef destination, std::string_view address) {
     if (auto* d = find(destination)) d->address = address;
 }
 
-void midi_set_system_present(bool present) { world().system_present = present; }
+void midi_set_system_present(bool present) {
+    if (world().system_present != present) ++world().destination_changes;
+    world().system_present = present;
+}
 
 void midi_set_destination_lookup(std::function<MIDIEndpointRef(ItemCount, MIDIEndpointRef)> lookup) {
     world().lookup = std::move(lookup);
@@ -282,6 +288,10 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
     if (world().clients.count(object) != 0) {
         ++world().counters.client_property_reads;
         if (!memory::midi_client_alive(object) || out_value == nullptr) return kMIDIStatusInvalidObject;
+        if (property == kMIDIPropertyDestinationChanges) {
+            *out_value = world().destination_changes;
+            return kMIDIStatusOK;
+        }
         if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
         *out_value = world().system_present ? 0 : 1;
         return kMIDIStatusOK;
