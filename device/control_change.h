@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 // A change of the device's controls asked of the panel by anyone but the
 // window's own controls (a script, the bus, the command line with no panel
@@ -14,13 +15,17 @@ struct ControlChange {
     std::optional<int> mix;
     bool mix_relative = false;
     Ring ring = Ring::keep;
+    // The unit to drive (UnitList ids): empty, the unit driven now; else that
+    // unit is driven first and becomes the chosen one (MainDialog::apply_change).
+    std::string unit;
 
     // A level, a step, a ring setting alone.
     static ControlChange level(int level);
     static ControlChange step(int steps);
     static ControlChange ring_to(Ring ring);
 
-    // Whether it asks for a value (a change that asks none changes nothing).
+    // Whether it asks for a value (a change that asks none changes nothing
+    // but the unit, when it names one).
     bool changes() const { return mix.has_value() || ring != Ring::keep; }
 
     // The level after the change from `current`, held to 0..32.

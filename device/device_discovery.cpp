@@ -26,12 +26,37 @@ void MainDialog::poll_device(int ticks) {
     (void)ticks;
     std::int32_t offline = 1;  // a failed read leaves it: counts as offline
     if (link_.destination != 0) MIDIObjectGetIntegerProperty(link_.destination, kMIDIPropertyOffline, &offline);
-    if (offline == 0) return;
-    if (ticks_to_retry_ > 0) {
-        --ticks_to_retry_;
+    if (offline == 0 || ticks_to_retry_ > 0) {
+        if (offline != 0) --ticks_to_retry_;
+        if (!follow_units()) return;
+        // The chosen unit appeared while another one is driven, or none.
+        const int chosen = choice_.chosen().empty() ? -1 : units_.index_of(choice_.chosen());
+        if (chosen >= 0 && chosen != driven_) {
+            find_device();
+            return;
+        }
+        units_changed_ = false;
+        changed_.fire(driven_);
         return;
     }
     find_device();
+}
+
+bool MainDialog::follow_units() {
+    std::int32_t changes = units_changes_;
+    MIDIObjectGetIntegerProperty(link_.client, kMIDIPropertyDestinationChanges, &changes);
+    if (units_listed_ && changes == units_changes_) return false;
+    const bool listed_anew = list_units(changes);
+    const int driven = units_.index_of_destination(link_.destination);
+    const bool changed = listed_anew || driven != driven_;
+    driven_ = driven;
+    return changed;
+}
+
+bool MainDialog::list_units(std::int32_t changes) {
+    units_changes_ = changes;
+    units_listed_ = true;
+    return units_.refresh();
 }
 
 void MainDialog::find_device() {
@@ -49,28 +74,57 @@ void MainDialog::find_device() {
     // A first refusal is tried again at the next tick, as any other send the
     // MIDI system refused; then after 1, 3 and 7 ticks (3 at most while busy).
     ticks_to_retry_ = refusals_ == 0 ? 0 : (1 << (refusals_ - 1)) - 1;
-    if (status_changed) changed_.fire(static_cast<int>(status_.state()));
+    if (status_changed) {
+        changed_.fire(static_cast<int>(status_.state()));
+    } else if (units_changed_) {
+        changed_.fire(driven_);
+    }
+    units_changed_ = false;
 }
 
 bool MainDialog::hold_device() {
     link_.destination = 0;
-    const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
-    for (std::int32_t i = 0; i < count; ++i) {
-        const auto index = static_cast<ItemCount>(i);
-        char name[64] = {};
-        StringRef string = nullptr;
-        MIDIObjectGetStringProperty(MIDIGetDestination(index), kMIDIPropertyName, &string);
-        // An unreadable name does not match; the scan goes on.
-        if (string == nullptr) continue;
-        // A name that does not fit or convert leaves the buffer all zero.
-        platform::string_get_mac_roman(string, name, sizeof name);
-        platform::string_release(string);
-        if (std::memcmp(name, device_name, sizeof device_name) != 0) continue;
-        // The first match decides, even when its second fetch gives none.
-        link_.destination = MIDIGetDestination(index);
-        return link_.destination != 0;
+    choice_.load();
+    std::int32_t changes = units_changes_;
+    MIDIObjectGetIntegerProperty(link_.client, kMIDIPropertyDestinationChanges, &changes);
+    const bool moved = !units_listed_ || changes != units_changes_;
+    int held = -1;  // in units_
+    if (moved || !choice_.chosen().empty() || units_.count() > 1) {
+        if (list_units(changes)) units_changed_ = true;
+        held = choice_.pick(units_);
+        if (held >= 0) link_.destination = MIDIGetDestination(units_.list_index(held));
+    } else {
+        // At most one unit and none chosen: the first match, as it always
+        // was; later destinations are not examined once one matched.
+        const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
+        for (std::int32_t i = 0; i < count; ++i) {
+            const auto index = static_cast<ItemCount>(i);
+            char name[64] = {};
+            StringRef string = nullptr;
+            const MIDIEndpointRef listed = MIDIGetDestination(index);
+            MIDIObjectGetStringProperty(listed, kMIDIPropertyName, &string);
+            // An unreadable name does not match; the scan goes on.
+            if (string == nullptr) continue;
+            // A name that does not fit or convert leaves the buffer all zero.
+            platform::string_get_mac_roman(string, name, sizeof name);
+            platform::string_release(string);
+            if (std::memcmp(name, device_name, sizeof device_name) != 0) continue;
+            // A match the list lacks: the list is listed anew, whatever the count said.
+            if (units_.index_of_destination(listed) < 0 && list_units(changes)) units_changed_ = true;
+            held = units_.index_of_destination(listed);
+            // The first match decides, even when its second fetch gives none.
+            link_.destination = MIDIGetDestination(index);
+            break;
+        }
     }
-    return false;
+    if (link_.destination == 0) held = -1;
+    if (held >= 0) {
+        take_values_of(units_[held].id);
+        choice_.driven(units_[held].id);
+    }
+    if (held != driven_) units_changed_ = true;
+    driven_ = held;
+    return link_.destination != 0;
 }
 
 void MainDialog::resync_device() {

@@ -1,5 +1,6 @@
 #include "device/main_dialog.h"
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -25,8 +26,11 @@ bool MainDialog::create_controls() {
 
     platform::control_set_min_value(mix_binding_->control, mix_minimum);
     platform::control_set_max_value(mix_binding_->control, mix_maximum);
-    platform::control_set_int_value(mix_binding_->control, stored_mix());
-    platform::control_set_int_value(ring_binding_->control, stored_ring());
+    choice_.load();
+    if (values_unit_[0] == '\0') take_values_of(choice_.chosen());
+    const UnitKeys keys = values_keys();
+    platform::control_set_int_value(mix_binding_->control, stored_mix(keys));
+    platform::control_set_int_value(ring_binding_->control, stored_ring(keys));
 
     mix_binding_->set_functor(std::make_unique<MemberFunctor<MainDialog>>(this, &MainDialog::mix_control_changed));
     ring_binding_->set_functor(std::make_unique<MemberFunctor<MainDialog>>(this, &MainDialog::ring_control_changed));
@@ -45,21 +49,38 @@ bool MainDialog::close() {
 }
 
 bool MainDialog::save() {
-    write_setting("mix", platform::control_int_value(mix_binding_->control));
-    write_setting("ring", platform::control_int_value(ring_binding_->control));
+    const UnitKeys keys = values_keys();
+    write_setting(keys.mix(), platform::control_int_value(mix_binding_->control));
+    write_setting(keys.ring(), platform::control_int_value(ring_binding_->control));
     write_position();
     return synchronize_settings();
 }
 
 ChangeResult MainDialog::apply_change(const ControlChange& change, Saving saving) {
     ChangeResult result;
+    if (!change.unit.empty()) {
+        choice_.load();
+        if (!units_listed_) follow_units();
+        const int index = units_.index_of(change.unit);
+        if (index >= 0 || change.unit == values_unit_ || choice_.has_values(change.unit)) {
+            return choose_unit(change, index, saving);
+        }
+        result.unit_known = false;
+        result.mix = mix();
+        result.ring = ring();
+        result.saved = true;
+        result.unit = driven_;
+        return result;
+    }
+    result.unit = driven_;
     result.mix = change.mix_from(mix());
     result.ring = change.ring_from(ring());
     result.saved = true;
     if (mix_binding_ == nullptr) {
         if (!change.changes()) return result;
-        write_setting("mix", result.mix);
-        write_setting("ring", result.ring);
+        const UnitKeys keys = values_keys();
+        write_setting(keys.mix(), result.mix);
+        write_setting(keys.ring(), result.ring);
         result.saved = synchronize_settings();
         // Values no one holds are not given to the device.
         if (result.saved && link_.destination != 0) {
@@ -77,24 +98,106 @@ ChangeResult MainDialog::apply_change(const ControlChange& change, Saving saving
 }
 
 int MainDialog::mix() const {
-    return mix_binding_ == nullptr ? stored_mix() : platform::control_int_value(mix_binding_->control);
+    return mix_binding_ == nullptr ? stored_mix(values_keys()) : platform::control_int_value(mix_binding_->control);
 }
 
 int MainDialog::ring() const {
-    return ring_binding_ == nullptr ? stored_ring()
+    return ring_binding_ == nullptr ? stored_ring(values_keys())
                                     : control_values::ring_of(platform::control_int_value(ring_binding_->control));
 }
 
-int MainDialog::stored_mix() {
+int MainDialog::stored_mix() { return stored_mix(UnitKeys()); }
+
+int MainDialog::stored_ring() { return stored_ring(UnitKeys()); }
+
+int MainDialog::stored_mix(const UnitKeys& keys) {
     int mix = control_values::mix_default;
-    read_setting("mix", mix);
+    read_setting(keys.mix(), mix);
     return control_values::clamp_mix(mix);
 }
 
-int MainDialog::stored_ring() {
+int MainDialog::stored_ring(const UnitKeys& keys) {
     int ring = control_values::ring_default;
-    read_setting("ring", ring);
+    read_setting(keys.ring(), ring);
     return control_values::stored_ring(ring);
+}
+
+void MainDialog::take_values_of(std::string_view id) {
+    const UnitKeys before = values_keys();
+    std::snprintf(values_unit_, sizeof values_unit_, "%.*s", static_cast<int>(id.size()), id.data());
+    const UnitKeys after = values_keys();
+    if (after == before || mix_binding_ == nullptr) return;
+    // The controls may hold values not saved yet (Saving::by_caller, a move
+    // of the user's): they are the unit's before, kept under its keys.
+    write_setting(before.mix(), platform::control_int_value(mix_binding_->control));
+    write_setting(before.ring(), platform::control_int_value(ring_binding_->control));
+    synchronize_settings();
+    platform::control_set_int_value(mix_binding_->control, stored_mix(after));
+    platform::control_set_int_value(ring_binding_->control, stored_ring(after));
+    units_changed_ = true;
+}
+
+ChangeResult MainDialog::choose_unit(const ControlChange& change, int index, Saving saving) {
+    const bool bound = mix_binding_ != nullptr;
+    const bool driving_it = index >= 0 && index == driven_ && link_.destination != 0;
+    choice_.choose(change.unit, values_unit_);
+    ChangeResult result;
+    if (index < 0 && driven_ >= 0) {
+        // Absent while another unit is driven: that one keeps the dialog,
+        // and only the named unit's stored values change.
+        const UnitKeys keys = choice_.keys_of(change.unit);
+        result.mix = change.mix_from(stored_mix(keys));
+        result.ring = change.ring_from(stored_ring(keys));
+        if (change.changes()) {
+            write_setting(keys.mix(), result.mix);
+            write_setting(keys.ring(), result.ring);
+        }
+        result.saved = synchronize_settings();
+        result.unit = driven_;
+        changed_.fire(driven_);
+        return result;
+    }
+    if (index >= 0 && !driving_it) {
+        // Its own values, changed as asked, then its full resynchronisation
+        // with them: one resynchronisation, whatever the change.
+        take_values_of(change.unit);
+        result.mix = change.mix_from(mix());
+        result.ring = change.ring_from(ring());
+        if (bound) {
+            platform::control_set_int_value(mix_binding_->control, result.mix);
+            platform::control_set_int_value(ring_binding_->control, result.ring);
+            find_device();
+            result.sent = link_.destination != 0;
+            result.saved = saving == Saving::now && save();
+            changed_.fire(driven_);
+        } else {
+            const UnitKeys keys = values_keys();
+            write_setting(keys.mix(), result.mix);
+            write_setting(keys.ring(), result.ring);
+            result.saved = synchronize_settings();
+            if (result.saved && hold_device() && driven_ == index) {
+                resync_device_to(result.mix, result.ring);
+                result.sent = true;
+            }
+        }
+        result.mix = mix();
+        result.ring = ring();
+        result.unit = driven_;
+        return result;
+    }
+    // Driven already, or absent while none is: the change is the driven
+    // unit's, and the choice is saved as a change is.
+    if (driving_it) {
+        choice_.driven(change.unit);
+    } else {
+        take_values_of(change.unit);
+        changed_.fire(driven_);
+    }
+    ControlChange values = change;
+    values.unit.clear();
+    result = apply_change(values, saving);
+    if (!change.changes()) result.saved = bound ? saving == Saving::now && save() : synchronize_settings();
+    return result;
 }
 
 void MainDialog::mix_control_changed(int value) {

@@ -193,12 +193,28 @@ enum class PreferencesDomain {
     current_application,
 };
 
+// A key is a name in the application's main section ("mix"), or a section
+// and a name joined by '/' ("unit.RTP0002/mix"), as QSettings joins them.
+// Names are ASCII letters, digits, '_', '-' and '.'; a section is made of
+// the same and of %XX escapes (two upper-case hex digits), and is never
+// "General", which is the main section's own name (platform/settings_key.h).
+// A value set under a key outside these rules is seen for the rest of the run
+// but never kept: every synchronise then answers false.
+
 // Writes the value stored under `key` (ASCII) into `value` and answers true,
 // when the store holds a whole signed 32-bit number there; otherwise answers
 // false and leaves `value` as it was.
 bool preferences_copy_int(const char* key, PreferencesDomain domain, std::int32_t* value);
 // Stores `value` under `key`; it reaches the store on the next synchronise.
 void preferences_set_int(const char* key, std::int32_t value, PreferencesDomain domain);
+// A new string holding the text stored under `key` (UTF-8; any bytes but
+// NUL), or none when nothing is stored there; the caller releases it. A
+// number stored there reads as its decimal text.
+StringRef preferences_copy_string(const char* key, PreferencesDomain domain);
+// Stores `value` (UTF-8, NUL-terminated; line ends and other control bytes
+// included) under `key`; it reaches the store on the next synchronise. The
+// store keeps it in a form its file can hold and reads it back byte for byte.
+void preferences_set_string(const char* key, const char* value, PreferencesDomain domain);
 // Makes the values set so far last, atomically; answers whether it did.
 bool preferences_synchronize(PreferencesDomain domain);
 

@@ -122,7 +122,10 @@ platform::ViewRef focused_view();
 
 // --- Preferences ---
 // The store holds text, as a file would: what was set is visible at once;
-// what was synchronised is what the next run finds.
+// what was synchronised is what the next run finds. Strings are kept as they
+// were set (a file store escapes them); a key outside the key rules is never
+// synchronised, and the synchronise answers false. String reads and writes
+// are logged with the numbers'.
 
 // As if an earlier run had stored and synchronised `text` under `key`.
 void prefs_store(std::string_view key, std::string_view text);

@@ -3,9 +3,11 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/memory/memory_window.h"
 #include "platform/parse_int32.h"
+#include "platform/settings_key.h"
 
 struct PlatformScreenObject {
     platform::FloatRect frame;
@@ -103,6 +105,7 @@ struct World {
     std::map<std::string, std::string, std::less<>> bundle;
     std::map<std::string, std::string, std::less<>> prefs;         // as the running program sees them
     std::map<std::string, std::string, std::less<>> prefs_stored;  // as the next run finds them
+    std::set<std::string, std::less<>> prefs_unkept;               // set under keys a file cannot hold
     bool fail_sync = false;
     std::vector<std::string> read_log;
     std::vector<std::string> write_log;
@@ -314,6 +317,7 @@ void prefs_fail_sync(bool fail) { world().fail_sync = fail; }
 
 void prefs_start_next_run() {
     world().prefs = world().prefs_stored;
+    world().prefs_unkept.clear();
     world().read_log.clear();
     world().write_log.clear();
 }
@@ -510,13 +514,32 @@ bool preferences_copy_int(const char* key, PreferencesDomain, std::int32_t* valu
 void preferences_set_int(const char* key, std::int32_t value, PreferencesDomain) {
     if (key == nullptr) return;
     world().write_log.emplace_back(key);
+    if (!is_settings_key(key)) world().prefs_unkept.emplace(key);
     world().prefs.insert_or_assign(std::string(key), std::to_string(value));
 }
 
+StringRef preferences_copy_string(const char* key, PreferencesDomain) {
+    if (key == nullptr) return nullptr;
+    world().read_log.emplace_back(key);
+    const auto it = world().prefs.find(std::string_view(key));
+    return it == world().prefs.end() ? nullptr : string_create_utf8(it->second.data(), it->second.size());
+}
+
+void preferences_set_string(const char* key, const char* value, PreferencesDomain) {
+    if (key == nullptr || value == nullptr) return;
+    world().write_log.emplace_back(key);
+    if (!is_settings_key(key)) world().prefs_unkept.emplace(key);
+    world().prefs.insert_or_assign(std::string(key), std::string(value));
+}
+
+// A value set under a key outside the key rules is seen in this run only,
+// as a file store cannot keep it, and the synchronise answers false.
 bool preferences_synchronize(PreferencesDomain) {
     if (world().fail_sync) return false;
-    world().prefs_stored = world().prefs;
-    return true;
+    for (const auto& [key, text] : world().prefs) {
+        if (world().prefs_unkept.count(key) == 0) world().prefs_stored.insert_or_assign(key, text);
+    }
+    return world().prefs_unkept.empty();
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/parse_int32.h"
 #include "platform/qt/file_lock.h"
 #include "platform/qt/stderr_line.h"
+#include "platform/settings_key.h"
 
 namespace platform::qt {
 namespace {
@@ -38,10 +39,35 @@ QMap<QByteArray, Range>& limits() {
 qsizetype line_size(const QByteArray& key, const QByteArray& value) { return key.size() + value.size() + 2; }
 
 // A value as QSettings may have written it: plain, or in double quotes.
+QByteArray unquoted(const QByteArray& text) {
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) return text.mid(1, text.size() - 2);
+    return text;
+}
+
 std::optional<std::int32_t> stored_number(const QByteArray& text) {
-    QByteArray bare = text;
-    if (bare.size() >= 2 && bare.startsWith('"') && bare.endsWith('"')) bare = bare.mid(1, bare.size() - 2);
+    const QByteArray bare = unquoted(text);
     return platform::parse_int32(std::string_view(bare.constData(), static_cast<std::size_t>(bare.size())));
+}
+
+std::string_view view_of(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// A key's section ("General" for a plain name) and its name in the section.
+struct KeyPlace {
+    QByteArray section;
+    QByteArray name;
+};
+
+KeyPlace place_of(const QByteArray& key) {
+    const qsizetype slash = key.indexOf('/');
+    if (slash < 0) return {SettingsText::general, key};
+    return {key.left(slash), key.mid(slash + 1)};
+}
+
+// The full key of a name in a section, as used_ and unsaved_ hold it.
+QByteArray key_of(const QByteArray& section, const QByteArray& name) {
+    return section == SettingsText::general ? name : section + '/' + name;
 }
 
 }  // namespace
@@ -139,24 +165,55 @@ void QtPreferences::read_file() {
     }
 }
 
+std::optional<QByteArray> QtPreferences::file_text(const QByteArray& key) const {
+    const KeyPlace place = place_of(key);
+    const auto section = text_.sections.constFind(place.section);
+    if (section == text_.sections.cend()) return std::nullopt;
+    const auto stored = section->constFind(place.name);
+    if (stored == section->cend()) return std::nullopt;
+    return *stored;
+}
+
 std::optional<std::int32_t> QtPreferences::int_value(const QString& key) const {
     const QByteArray name = key.toLatin1();
     used_.insert(name);
-    if (const auto unsaved = unsaved_.constFind(name); unsaved != unsaved_.cend()) return *unsaved;
-    const auto general = text_.sections.constFind(SettingsText::general);
-    if (general == text_.sections.cend()) return std::nullopt;
-    const auto stored = general->constFind(name);
-    if (stored == general->cend()) return std::nullopt;
+    if (const auto unsaved = unsaved_.constFind(name); unsaved != unsaved_.cend()) return stored_number(*unsaved);
+    const std::optional<QByteArray> stored = file_text(name);
+    if (!stored) return std::nullopt;
     const std::optional<std::int32_t> number = stored_number(*stored);
-    if (const auto range = limits().constFind(name); number && range != limits().cend()) {
+    // A limit holds for its name in every section: each unit's "ring" as [General]'s.
+    if (const auto range = limits().constFind(place_of(name).name); number && range != limits().cend()) {
         if (*number < range->min || *number > range->max) return std::nullopt;
     }
     return number;
 }
 
+std::optional<QByteArray> QtPreferences::string_value(const QString& key) const {
+    const QByteArray name = key.toLatin1();
+    used_.insert(name);
+    std::optional<QByteArray> text;
+    if (const auto unsaved = unsaved_.constFind(name); unsaved != unsaved_.cend()) {
+        text = *unsaved;
+    } else {
+        text = file_text(name);
+    }
+    if (!text) return std::nullopt;
+    const std::string bytes = platform::percent_unescape(view_of(unquoted(*text)));
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 void QtPreferences::set_int_value(const QString& key, std::int32_t value) {
     used_.insert(key.toLatin1());
-    unsaved_[key.toLatin1()] = value;
+    unsaved_[key.toLatin1()] = QByteArray::number(value);
+}
+
+void QtPreferences::set_string_value(const QString& key, const QByteArray& value) {
+    QByteArray escaped(
+        static_cast<qsizetype>(platform::percent_escaped_capacity(static_cast<std::size_t>(value.size()))), '\0');
+    escaped.resize(static_cast<qsizetype>(
+        platform::percent_escape(view_of(value), escaped.data(), static_cast<std::size_t>(escaped.size()))));
+    used_.insert(key.toLatin1());
+    unsaved_[key.toLatin1()] = escaped;
 }
 
 bool QtPreferences::synchronize() {
@@ -179,8 +236,9 @@ bool QtPreferences::synchronize() {
     next.damaged_line = 0;
     bool every_key = true;
     for (auto value = unsaved_.cbegin(); value != unsaved_.cend(); ++value) {
-        if (is_plain_settings_key(value.key())) {
-            next.sections[SettingsText::general][value.key()] = QByteArray::number(*value);
+        if (platform::is_settings_key(view_of(value.key()))) {
+            const KeyPlace place = place_of(value.key());
+            next.sections[place.section][place.name] = *value;
         } else {
             every_key = false;
             say_once(key_unsaved,
@@ -228,7 +286,7 @@ bool QtPreferences::synchronize() {
     }
     text_ = std::move(next);
     for (auto value = unsaved_.begin(); value != unsaved_.end();) {
-        value = is_plain_settings_key(value.key()) ? unsaved_.erase(value) : std::next(value);
+        value = platform::is_settings_key(view_of(value.key())) ? unsaved_.erase(value) : std::next(value);
     }
     return every_key;
 }
@@ -241,9 +299,8 @@ int QtPreferences::drop_unused_keys(SettingsText& text, qsizetype excess) const 
     };
     std::vector<Line> unused;
     for (auto section = text.sections.cbegin(); section != text.sections.cend(); ++section) {
-        const bool general = section.key() == SettingsText::general;
         for (auto key = section->cbegin(); key != section->cend(); ++key) {
-            if (general && used_.contains(key.key())) continue;
+            if (used_.contains(key_of(section.key(), key.key()))) continue;
             unused.push_back({line_size(key.key(), key.value()), section.key(), key.key()});
         }
     }

@@ -17,10 +17,15 @@
 
 namespace platform::qt {
 
-// The application's preferences: whole signed 32-bit numbers under ASCII keys
-// in the [General] section of an INI file (the layout QSettings writes, so
-// files of earlier versions read the same). A value reads as absent unless
-// its text is such a number.
+// The application's preferences: whole signed 32-bit numbers and strings
+// under ASCII keys of an INI file (the layout QSettings writes, so files of
+// earlier versions read the same): a plain key ("mix") in the [General]
+// section, "section/name" as `name` in [section], as QSettings places them
+// (the key rules: platform/settings_key.h). A number reads as absent unless
+// its text is such a number. A string is written with the bytes outside
+// A-Z a-z 0-9 _ - . as %XX, so that any text fits on its line and reads back
+// byte for byte; a string another program wrote reads as its text, each %XX
+// as its byte.
 //
 // Nothing the user set is lost: a save writes a new file and renames it over
 // the old one, and leaves the old one as it was when anything fails. A file
@@ -69,8 +74,11 @@ public:
     explicit QtPreferences(const UserPath& location);
 
     std::optional<std::int32_t> int_value(const QString& key) const;
+    // The bytes stored under `key`, or none.
+    std::optional<QByteArray> string_value(const QString& key) const;
     // Held in memory until the next synchronise.
     void set_int_value(const QString& key, std::int32_t value);
+    void set_string_value(const QString& key, const QByteArray& value);
     // Saves the values set since the last synchronise into the file as it is
     // now (other keys in it are kept). Answers whether the file now holds
     // every value set: true when there was nothing to save; false when the
@@ -104,6 +112,8 @@ private:
         keys_dropped = 32,
     };
     void say_once(Notice notice, const QString& text);
+    // The text the file holds under `key` as last read or saved, or none.
+    std::optional<QByteArray> file_text(const QByteArray& key) const;
     // Reads the file at the path into text_, saying once what is wrong with it.
     void read_file();
     // Removes keys no one here read or set, the largest first, until their
@@ -113,9 +123,9 @@ private:
     bool may_replace(const SettingsFile::Reading& reading);
 
     SettingsFile file_;
-    SettingsText text_;  // the file as last read or saved
-    QMap<QByteArray, std::int32_t> unsaved_;
-    mutable QSet<QByteArray> used_;  // every key read or set: the ones a save keeps
+    SettingsText text_;                     // the file as last read or saved
+    QMap<QByteArray, QByteArray> unsaved_;  // full key to its text in the file
+    mutable QSet<QByteArray> used_;         // every key read or set: the ones a save keeps
     bool writable_ = true;
     unsigned said_ = 0;
     std::unique_ptr<FileLock> held_lock_;  // set between hold_lock() and release_lock()

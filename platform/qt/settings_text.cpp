@@ -69,14 +69,4 @@ QByteArray format_settings_text(const SettingsText& text) {
     return out;
 }
 
-bool is_plain_settings_key(const QByteArray& key) {
-    if (key.isEmpty()) return false;
-    for (const char c : key) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-' || c == '.';
-        if (!plain) return false;
-    }
-    return true;
-}
-
 }  // namespace platform::qt

@@ -38,7 +38,4 @@ SettingsText parse_settings_text(const QByteArray& bytes);
 // (parse_settings_text never makes such keys or values).
 QByteArray format_settings_text(const SettingsText& text);
 
-// Whether `key` can be written as it is: ASCII letters, digits, '_', '-', '.'.
-bool is_plain_settings_key(const QByteArray& key);
-
 }  // namespace platform::qt

@@ -511,6 +511,19 @@ void preferences_set_int(const char* key, std::int32_t value, PreferencesDomain 
     if (key != nullptr) qt::QtPreferences::shared().set_int_value(QLatin1String(key), value);
 }
 
+StringRef preferences_copy_string(const char* key, PreferencesDomain domain) {
+    static_cast<void>(domain);
+    if (key == nullptr) return nullptr;
+    const std::optional<QByteArray> stored = qt::QtPreferences::shared().string_value(QLatin1String(key));
+    if (!stored) return nullptr;
+    return string_create_utf8(stored->constData(), static_cast<std::size_t>(stored->size()));
+}
+
+void preferences_set_string(const char* key, const char* value, PreferencesDomain domain) {
+    static_cast<void>(domain);
+    if (key != nullptr && value != nullptr) qt::QtPreferences::shared().set_string_value(QLatin1String(key), value);
+}
+
 bool preferences_synchronize(PreferencesDomain domain) {
     static_cast<void>(domain);
     return qt::QtPreferences::shared().synchronize();

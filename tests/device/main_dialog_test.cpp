@@ -47,7 +47,8 @@ TEST_F(MainDialogTest, AFirstRunWithoutTheDeviceOpensWithDefaultsAndDisabledCont
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(memory::window_content_size(window).width, 368.0f);
     EXPECT_EQ(memory::window_content_size(window).height, 136.0f);
-    EXPECT_EQ(memory::prefs_read_log(), (Keys{"x", "y", "mix", "ring"}));
+    // The remembered unit is asked for before the values it decides.
+    EXPECT_EQ(memory::prefs_read_log(), (Keys{"x", "y", "unit", "mix", "ring"}));
     for (const char* key : {"x", "y", "mix", "ring"}) EXPECT_EQ(memory::prefs_stored(key), std::nullopt) << key;
 
     EXPECT_EQ(panel.mix_binding()->control, slider);
