@@ -82,8 +82,12 @@ int UnitList::find(std::string_view id, int within) const {
 }
 
 int UnitList::index_of_destination(MIDIEndpointRef destination) const {
+    return find_destination(destination, 0, count_);
+}
+
+int UnitList::find_destination(MIDIEndpointRef destination, int from, int to) const {
     if (destination == 0) return -1;
-    for (int i = 0; i < count_; ++i) {
+    for (int i = from; i < to; ++i) {
         if (units_[i].destination == destination) return i;
     }
     return -1;
@@ -108,7 +112,13 @@ bool UnitList::refresh() {
 
         PresentUnit unit;
         unit.destination = destination;
-        if (!read_id(destination, unit)) {
+        // A destination lives as long as its port, and its unit with it: an
+        // id is read once per destination, so a scan of a list that did not
+        // change reads what it always read.
+        const int known = find_destination(destination, found, count_);
+        if (known >= 0) {
+            unit = units_[known];
+        } else if (!read_id(destination, unit)) {
             std::snprintf(unit.id, sizeof unit.id, "destination %u", static_cast<unsigned>(index));
             unit.kind = kUnitIDClient;
         }

@@ -38,7 +38,8 @@ public:
     ItemCount list_index(int index) const;
 
     // Lists the units anew from the MIDI system: the name of every
-    // destination, the id and kind of each match. True when the list differs
+    // destination, and the id and kind of each match not listed before (a
+    // destination's unit is its port's for life). True when the list differs
     // from what it was (a unit added, gone, moved or given another
     // destination).
     bool refresh();
@@ -46,6 +47,8 @@ public:
 private:
     // The index of the unit with this id among the first `within`, or -1.
     int find(std::string_view id, int within) const;
+    // The index from `from` up to `to` of the unit whose destination this is, or -1.
+    int find_destination(MIDIEndpointRef destination, int from, int to) const;
 
     PresentUnit units_[capacity] = {};
     ItemCount list_indices_[capacity] = {};
