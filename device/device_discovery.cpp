@@ -84,7 +84,7 @@ void MainDialog::find_device() {
 
 bool MainDialog::hold_device() {
     link_.destination = 0;
-    choice_.load();
+    load_choice();
     std::int32_t changes = units_changes_;
     MIDIObjectGetIntegerProperty(link_.client, kMIDIPropertyDestinationChanges, &changes);
     const bool moved = !units_listed_ || changes != units_changes_;

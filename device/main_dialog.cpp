@@ -34,9 +34,7 @@ bool MainDialog::create_controls() {
 
     platform::control_set_min_value(mix_binding_->control, mix_minimum);
     platform::control_set_max_value(mix_binding_->control, mix_maximum);
-    choice_.load();
-    // The controls hold nothing of a unit's yet: the remembered unit's values are theirs.
-    if (values_unit_[0] == '\0') copy_unit_id(choice_.chosen(), values_unit_);
+    load_choice();
     const UnitKeys keys = values_keys();
     platform::control_set_int_value(mix_binding_->control, stored_mix(keys));
     platform::control_set_int_value(ring_binding_->control, stored_ring(keys));
@@ -67,8 +65,8 @@ bool MainDialog::save() {
 
 ChangeResult MainDialog::apply_change(const ControlChange& change, Saving saving) {
     ChangeResult result;
+    load_choice();
     if (!change.unit.empty()) {
-        choice_.load();
         if (!units_listed_) follow_units();
         const int index = units_.index_of(change.unit);
         if (index >= 0 || change.unit == values_unit_ || choice_.has_values(change.unit)) {
@@ -129,6 +127,14 @@ int MainDialog::stored_ring(const UnitKeys& keys) {
     int ring = control_values::ring_default;
     read_setting(keys.ring(), ring);
     return control_values::stored_ring(ring);
+}
+
+void MainDialog::load_choice() {
+    if (choice_.loaded()) return;
+    choice_.load();
+    // Before any unit is held the dialog's values are the remembered unit's
+    // (nothing of a unit's is in the controls yet).
+    if (values_unit_[0] == '\0') copy_unit_id(choice_.chosen(), values_unit_);
 }
 
 void MainDialog::take_values_of(std::string_view id) {

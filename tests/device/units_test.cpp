@@ -409,6 +409,22 @@ TEST_F(UnitsTest, AnAbsentUnitWithStoredValuesIsChosenAndItsValuesChangeWhileThe
     EXPECT_TRUE(sent_to(first).empty());
 }
 
+// Without the panel and with no unit present, a change is the remembered
+// unit's, under its keys; the first unit's values stay.
+TEST_F(UnitsTest, WithNoUnitPresentAChangeWithoutThePanelIsTheRememberedUnits) {
+    remember_both(second_id);
+    MainDialog panel;
+    EXPECT_FALSE(panel.hold_device());
+
+    const ChangeResult result = panel.apply_change(ControlChange::step(2));
+
+    EXPECT_EQ(result.mix, 9);
+    EXPECT_EQ(result.unit, -1);
+    EXPECT_EQ(memory::prefs_stored_int("unit.RTP0002/mix"), 9);
+    EXPECT_EQ(memory::prefs_stored_int("mix"), 20);
+    EXPECT_TRUE(memory::midi_sent().empty());
+}
+
 // One unit and nothing chosen: the keys of every earlier version, and no
 // other; only the remembered unit is asked for besides.
 TEST_F(UnitsTest, OneUnitWithNothingChosenReadsAndWritesTodaysKeys) {
@@ -497,6 +513,7 @@ TEST_P(UnitListTest, ListsEachUnitOnceWithAnId) {
     UnitList units;
     EXPECT_TRUE(units.refresh());
     std::vector<std::string> listed;
+    listed.reserve(static_cast<std::size_t>(units.count()));
     for (int i = 0; i < units.count(); ++i) listed.emplace_back(units[i].id);
     EXPECT_EQ(listed, c.listed);
     for (int i = 0; i < units.count(); ++i) {
