@@ -54,9 +54,10 @@ bool MainDialog::follow_units() {
 }
 
 bool MainDialog::list_units(std::int32_t changes) {
+    const bool unchanged = units_listed_ && changes == units_changes_;
     units_changes_ = changes;
     units_listed_ = true;
-    return units_.refresh();
+    return units_.refresh(unchanged);
 }
 
 void MainDialog::find_device() {

@@ -95,7 +95,7 @@ int UnitList::find_destination(MIDIEndpointRef destination, int from, int to) co
 
 ItemCount UnitList::list_index(int index) const { return index >= 0 && index < count_ ? list_indices_[index] : 0; }
 
-bool UnitList::refresh() {
+bool UnitList::refresh(bool ids_as_listed) {
     bool changed = false;
     int found = 0;
     const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
@@ -112,10 +112,8 @@ bool UnitList::refresh() {
 
         PresentUnit unit;
         unit.destination = destination;
-        // A destination lives as long as its port, and its unit with it: an
-        // id is read once per destination, so a scan of a list that did not
-        // change reads what it always read.
-        const int known = find_destination(destination, found, count_);
+        // A scan of a list that did not change reads no id it read before.
+        const int known = ids_as_listed ? find_destination(destination, found, count_) : -1;
         if (known >= 0) {
             unit = units_[known];
         } else if (!read_id(destination, unit)) {

@@ -550,9 +550,14 @@ TEST_F(UnitsTest, TheListFollowsTheDestinationsAtPresentTicksWithoutAScan) {
     EXPECT_EQ(memory::midi_counters().string_property_reads, name_reads);
     EXPECT_EQ(changes, 0);
 
-    const MIDIEndpointRef second = plug(second_id);
+    // A unit of the same serial number: both are then told by port path,
+    // and the first's new id is read.
+    const MIDIEndpointRef second = plug("usb-1-2", kUnitIDPortPath);
+    memory::midi_set_unit(first, "usb-1-1", kUnitIDPortPath);
     tick();
-    EXPECT_EQ(panel.units().count(), 2);
+    ASSERT_EQ(panel.units().count(), 2);
+    EXPECT_STREQ(panel.units()[0].id, "usb-1-1");
+    EXPECT_STREQ(panel.units()[1].id, "usb-1-2");
     EXPECT_EQ(panel.driven_unit(), 0);
     EXPECT_EQ(changes, 1);
 
