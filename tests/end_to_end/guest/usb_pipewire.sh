@@ -18,15 +18,16 @@ work=/tmp/usb_pipewire
 . /tests/lib/panel_lib.sh
 . /tests/lib/gadget_lib.sh
 
-started_pids="" decoy_pid="" made_passwd="" usb_port=""
-# The started programs end, the device's port is powered again and unplugged.
+decoy_pid="" made_passwd="" usb_port=""
+# Once the neighbours have ended: their logs, then the decoy ends, the
+# device's port is powered again and the device unplugged.
 end_all() {
-  for _log in dbus pipewire wireplumber mididump jackd a2jmidid decoy.err; do
-    [ ! -s "${_log%.log}.log" ] || { echo "${_log%.log}.log:"; tail -n 20 "${_log%.log}.log"; }
+  for _log in dbus.log pipewire.log wireplumber.log mididump.log jackd.log a2jmidid.log decoy.err; do
+    [ ! -s "$_log" ] || { echo "$_log:"; tail -n 20 "$_log"; }
   done
   echo "/proc/asound/seq/clients:"
   grep -E '^Client|Port|Connect' /proc/asound/seq/clients
-  for _pid in $started_pids $decoy_pid; do kill -KILL "$_pid" 2>/dev/null; done
+  [ -z "$decoy_pid" ] || kill -KILL "$decoy_pid" 2>/dev/null
   [ -z "$usb_port" ] || echo 0 >"$usb_port/disable"
   gadget_unplug
   [ -z "$made_passwd" ] || rm -f /etc/passwd
@@ -38,7 +39,7 @@ wait_until() {
   _what=$1
   shift
   _deadline=$(($(now_ms) + patience_ms))
-  until "$@"; do
+  until "$@" >/dev/null; do
     [ "$(now_ms)" -lt "$_deadline" ] || fail "$_what (after $((patience_ms / 1000)) s)"
     sleep 0.02
   done
@@ -66,8 +67,6 @@ subscribed_both() {
 reads_from_device() {
   client_section "$device_name" | grep -qE "Connecting To:.*[ ,]$1:0([^0-9]|\$)"
 }
-
-ended() { ! kill -0 "$1" 2>/dev/null; }
 
 bridges_gone() { ! grep -qE '"(PipeWire-System|PipeWire-RT-Event|a2jmidid)"' /proc/asound/seq/clients; }
 
@@ -151,21 +150,19 @@ if [ ! -e /etc/passwd ]; then
   made_passwd=1
 fi
 dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=1 >dbus.log 2>&1 &
-started_pids="$started_pids $!"
+neighbours="$neighbours $!"
 wait_for dbus.log '^unix:' $patience_ms || fail "no session bus"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 
 pipewire >pipewire.log 2>&1 &
-pipewire_pid=$!
+neighbours="$neighbours $!"
 wait_until "PipeWire made no socket" test -S "$XDG_RUNTIME_DIR/pipewire-0"
 wireplumber >wireplumber.log 2>&1 &
-wireplumber_pid=$!
-started_pids="$started_pids $pipewire_pid $wireplumber_pid"
+neighbours="$neighbours $!"
 through_port() { pw-link -o 2>/dev/null | grep -m 1 '^Midi-Bridge:Midi Through:.*capture'; }
 wait_until "WirePlumber made no MIDI bridge with Midi Through's port" through_port
 pw-mididump >mididump.log 2>&1 &
-mididump_pid=$!
-started_pids="$started_pids $mididump_pid"
+neighbours="$neighbours $!"
 dump_port() { pw-link -i 2>/dev/null | grep -q '^midi-dump:input'; }
 wait_until "pw-mididump made no input port" dump_port
 pw-link "$(through_port)" midi-dump:input || fail "cannot link Midi Through's port to pw-mididump"
@@ -176,10 +173,10 @@ wait_until "PipeWire's bridge (client $bridge) is not subscribed to the device" 
   subscribed_both "$bridge"
 
 jackd --no-realtime -d dummy >jackd.log 2>&1 &
-started_pids="$started_pids $!"
+neighbours="$neighbours $!"
 jack_wait -w -t 60 >/dev/null 2>&1 || fail "jackd did not start"
 a2jmidid -e >a2jmidid.log 2>&1 &
-started_pids="$started_pids $!"
+neighbours="$neighbours $!"
 wait_until "a2jmidid made no sequencer client" grep -q '"a2jmidid"' /proc/asound/seq/clients
 a2j=$(client_id a2jmidid User)
 wait_until "a2jmidid (client $a2j) is not subscribed to the device" \
@@ -219,14 +216,11 @@ subscribed_both "$bridge" || fail "PipeWire's bridge is no longer subscribed aft
 check_not_delivered "after the suspend cycle"
 echo "a suspend cycle beside the bridges: one full resynchronisation"
 
-
 # The bridges stop: then only the panel's connection is left on the device's port.
-kill -TERM $started_pids
-for _pid in $started_pids; do wait_until "process $_pid still runs after SIGTERM" ended "$_pid"; done
-started_pids=""
+end_neighbours
 wait_until "the bridges' clients are still listed" bridges_gone
 bridge="" a2j=""
-echo "PipeWire, WirePlumber, pw-mididump, a2jmidid and jackd stopped; the device's port: $(client_section "$device_name" | grep -E 'Connect' | tr -s ' ')"
+echo "PipeWire, WirePlumber, pw-mididump, a2jmidid, jackd and the session bus stopped; the device's port: $(client_section "$device_name" | grep -E 'Connect' | tr -s ' ')"
 replug "the replug after the bridges stopped"
 receive_resync "after the replug once PipeWire had stopped"
 check_drives_device "after PipeWire stopped"
