@@ -95,7 +95,7 @@ else
     fail "--mix 6 failed while the bus was stopped"
   else
     kill -CONT "$daemon"
-    if ! wait_seconds=30 wait_until test "$(mix_on_bus)" = "(<6>,)"; then
+    if ! wait_seconds=30 wait_until eval '[ "$(mix_on_bus)" = "(<6>,)" ]'; then
       fail "the panel did not answer on the bus once it went on: $(mix_on_bus)"
     elif ! stop "$panel_pid"; then
       fail "SIGTERM: $reason"
