@@ -57,19 +57,22 @@ wait_for() {
   done
 }
 
-# end_neighbours: SIGTERM to the neighbours, all at once, and their exits
-# awaited; fails when one still runs patience_ms later. None are left.
+# end_neighbours: the neighbours ended one at a time, the last started first
+# (a bridge before the server it talks to: a2jmidid whose jackd went first
+# can hang in its shutdown), each with SIGTERM and its exit awaited; fails
+# when one still runs patience_ms after its SIGTERM. None are left.
 end_neighbours() {
-  [ -n "$neighbours" ] || return 0
-  # shellcheck disable=SC2086 # one word a pid
-  kill -TERM $neighbours 2>/dev/null
-  _deadline=$(($(now_ms) + patience_ms))
-  for _pid in $neighbours; do
+  _reversed=""
+  for _pid in $neighbours; do _reversed="$_pid $_reversed"; done
+  for _pid in $_reversed; do
+    kill -TERM "$_pid" 2>/dev/null
+    _deadline=$(($(now_ms) + patience_ms))
     while kill -0 "$_pid" 2>/dev/null; do
       [ "$(now_ms)" -lt "$_deadline" ] || fail "the program of pid $_pid still runs $((patience_ms / 1000)) s after SIGTERM"
       sleep 0.02
     done
     wait "$_pid" 2>/dev/null
+    neighbours=$(echo " $neighbours " | sed "s/ $_pid / /")
   done
   neighbours=""
 }
