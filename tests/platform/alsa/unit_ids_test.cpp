@@ -90,8 +90,10 @@ long reads_made() {
 class UnitIDs : public testing::Test {
 protected:
     void SetUp() override {
-        if (access("/dev/snd/seq", F_OK) != 0 || access("/sys/kernel/config/usb_gadget", F_OK) != 0) {
-            GTEST_SKIP() << "needs the sequencer and configfs's USB gadgets: runs in the VM";
+        // The guest's copy of the library: never a machine's own controllers.
+        if (access("/dev/snd/seq", F_OK) != 0 || access("/sys/kernel/config/usb_gadget", F_OK) != 0 ||
+            access("/tests/lib/gadget_lib.sh", F_OK) != 0) {
+            GTEST_SKIP() << "needs the sequencer, configfs's USB gadgets and the VM's gadget_lib.sh: runs in the VM";
         }
         gadgets_ = std::make_unique<GadgetShell>();
         ASSERT_TRUE(gadgets_->run("gadget_controllers 2"));
