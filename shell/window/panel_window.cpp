@@ -23,6 +23,7 @@
 #include "shell/window/legible_ticks.h"
 #include "shell/window/panel_dialog.h"
 #include "shell/window/panel_icon_pixels.h"
+#include "shell/window/unit_menu.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ void finish_panel_window(QWidget* window) {
     if (window == nullptr) return;
     follow_the_level(window);
     focus_the_slider(window);
+    UnitMenu::attach(window);
     give_mnemonics(window);
     fade_disabled_controls(window);
     fix_the_size(window);

@@ -160,6 +160,9 @@ void PanelControlTest::requests_move_the_controls_and_send_exactly_their_message
         const QByteArray answer = control_->answer(step.line);
         PanelState expected;
         expected.state = DeviceStatus::State::connected;
+        expected.unit = QStringLiteral("destination 0");
+        expected.unit_number = 1;
+        expected.unit_count = 1;
         expected.mix = step.mix;
         expected.ring = step.ring;
         QCOMPARE(answer, expected.to_answer());
@@ -237,17 +240,25 @@ void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() 
     tick();
 
     const QString device_text = QString::fromLatin1(device_name);
+    // A destination without an id of its own is named by its place.
+    const QString unit = QStringLiteral("destination 0");
     const QList<QVariantMap> expected = {
         {{QStringLiteral("Connected"), true},
          {QStringLiteral("Device"), device_text},
-         {QStringLiteral("State"), QStringLiteral("connected")}},
+         {QStringLiteral("State"), QStringLiteral("connected")},
+         {QStringLiteral("Units"), QStringList{unit}},
+         {QStringLiteral("Unit"), unit}},
         {{QStringLiteral("Mix"), 9}},
         {{QStringLiteral("Ring"), false}},
         {{QStringLiteral("Mix"), 10}},
         {{QStringLiteral("Connected"), false},
          {QStringLiteral("Device"), QString()},
-         {QStringLiteral("State"), QStringLiteral("looking")}},
-        {{QStringLiteral("State"), QStringLiteral("busy")}},
+         {QStringLiteral("State"), QStringLiteral("looking")},
+         {QStringLiteral("Units"), QStringList()},
+         {QStringLiteral("Unit"), QString()}},
+        {{QStringLiteral("State"), QStringLiteral("busy")},
+         {QStringLiteral("Units"), QStringList{unit}},
+         {QStringLiteral("Unit"), unit}},
     };
     QVERIFY(test_support::wait_for_event([&] { return recorder.changes.size() >= expected.size(); }));
     QCOMPARE(recorder.changes, expected);
