@@ -730,6 +730,11 @@
         <extracomment>%1 is the device&apos;s status (&quot;Connected to Velmorant RiffTap Pro (20:0)&quot;), %2 the id of the unit it drives (as &quot;RTP0002&quot;, never translated), %3 its place among the %4 units of the device present.</extracomment>
         <translation>%1 — %2, %3 sur %4 unités</translation>
     </message>
+    <message>
+        <source>%1 — %2, the unit chosen, is not present</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Looking for Velmorant RiffTap Pro…&quot;), %2 the id of the unit last chosen (as &quot;RTP0002&quot;, never translated), which the panel waits for while other units are present.</extracomment>
+        <translation>%1 — %2, l&apos;unité choisie, n&apos;est pas présente</translation>
+    </message>
 </context>
 <context>
     <name>TerminationSignals</name>

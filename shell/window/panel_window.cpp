@@ -203,8 +203,9 @@ void finish_panel_window(QWidget* window) {
     if (window == nullptr) return;
     follow_the_level(window);
     focus_the_slider(window);
-    UnitMenu::attach(window);
     give_mnemonics(window);
+    // After the mnemonics: its items come and go, and an id is no mnemonic.
+    UnitMenu::attach(window);
     fade_disabled_controls(window);
     fix_the_size(window);
     const QIcon icon = panel_icon();

@@ -59,8 +59,16 @@ QString StatusLine::with_unit(const QString& line, const QString& unit, int numb
 QString StatusLine::text_of(const MainDialog& dialog) {
     const UnitList& units = dialog.units();
     const int driven = dialog.driven_unit();
-    if (units.count() < 2 || driven < 0 || driven >= units.count()) return text_of(dialog.status());
-    return with_unit(text_of(dialog.status()), unit_text::shown(units[driven].id), driven + 1, units.count());
+    QString line = text_of(dialog.status());
+    if (driven < 0 && units.count() > 0 && !dialog.chosen_unit().empty() &&
+        dialog.status().state() == DeviceStatus::State::looking) {
+        //: %1 is the device's status ("Looking for Velmorant RiffTap Pro…"), %2 the id of the unit last chosen
+        //: (as "RTP0002", never translated), which the panel waits for while other units are present.
+        return QCoreApplication::translate("StatusLine", "%1 \u2014 %2, the unit chosen, is not present")
+            .arg(line, unit_text::shown(dialog.chosen_unit()));
+    }
+    if (units.count() < 2 || driven < 0 || driven >= units.count()) return line;
+    return with_unit(line, unit_text::shown(units[driven].id), driven + 1, units.count());
 }
 
 QStringList StatusLine::longest_lines() {

@@ -54,7 +54,9 @@ public:
     //   "Connected to Velmorant RiffTap Pro (20:0) — RTP0002, 2 of 2 units"
     // with `unit` as shown (unit_text.h), never translated; else `line`.
     static QString with_unit(const QString& line, const QString& unit, int number, int count);
-    // The line for `dialog`'s status and units.
+    // The line for `dialog`'s status and units: with_unit, or, while the
+    // unit last chosen is away and others are present (none driven):
+    //   "Looking for Velmorant RiffTap Pro\u2026 \u2014 RTP0002, the unit chosen, is not present"
     static QString text_of(const MainDialog& dialog);
     // The longest lines there are, with an address as long as the sequencer
     // gives ("255:255"). A line that names a unit is left out: the window

@@ -48,8 +48,11 @@ void UnitMenu::follow() {
     }
     if (items_ != nullptr) items_->deleteLater();
     items_ = nullptr;
-    menu_->menuAction()->setVisible(ids.size() > 1);
-    if (ids.size() < 2) return;
+    // One unit present that is not driven: the one chosen is away, and this
+    // one can be chosen instead.
+    const bool shown = ids.size() > 1 || (ids.size() == 1 && driven < 0);
+    menu_->menuAction()->setVisible(shown);
+    if (!shown) return;
     items_ = new QActionGroup(this);
     items_->setExclusive(true);
     for (int i = 0; i < ids.size(); ++i) {

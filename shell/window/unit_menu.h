@@ -15,8 +15,10 @@ class QWidget;
 // (unit_text.h), the driven one checked; choosing one makes the panel drive
 // it, through the dialog's one entry (MainDialog::apply_change), which
 // remembers it and gives it its full resynchronisation with its own values.
-// With one unit or none the menu is hidden, and the window is as it always
-// was. Follows the units as they come and go (PanelDialog::changed). Main
+// It is there too while the one unit present is not driven (the unit chosen
+// is away and the panel waits for it), so that this one can be chosen. With
+// one unit driven, or none present, the menu is hidden, and the window is as
+// it always was. Follows the units as they come and go (PanelDialog::changed). Main
 // thread only.
 class UnitMenu final : public QObject {
     Q_OBJECT
