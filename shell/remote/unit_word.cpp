@@ -1,11 +1,11 @@
 #include "shell/remote/unit_word.h"
 
+#include "platform/settings_key.h"
+
 namespace {
 
-bool bare(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '-';
-}
+// The bytes that stand for themselves, as in a settings section's name.
+bool bare(char c) { return platform::is_plain_key_byte(c); }
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
