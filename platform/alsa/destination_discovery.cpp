@@ -193,3 +193,25 @@ OSStatus DestinationDiscovery::offline(MIDIEndpointRef ref, std::int32_t* out_va
     *out_value = online ? 0 : 1;
     return kMIDIStatusOK;
 }
+
+OSStatus DestinationDiscovery::unit_id(MIDIEndpointRef ref, StringRef* out_string) {
+    const SequencerClient* client = clients_.first_open();
+    Address at{};
+    if (client == nullptr || !refs_.current(ref, &at)) return kMIDIStatusInvalidObject;
+    return units_.id(query_of(*client), list_, refs_, at, out_string);
+}
+
+OSStatus DestinationDiscovery::unit_kind(MIDIEndpointRef ref, std::int32_t* out_value) {
+    const SequencerClient* client = clients_.first_open();
+    Address at{};
+    if (client == nullptr || !refs_.current(ref, &at)) return kMIDIStatusInvalidObject;
+    return units_.kind(query_of(*client), list_, refs_, at, out_value);
+}
+
+std::int32_t DestinationDiscovery::destination_changes() {
+    if (SequencerClient* client = clients_.first_open(); client != nullptr) {
+        drain_all();
+        if (rescan_) scan(*client);
+    }
+    return static_cast<std::int32_t>(list_.changes());
+}

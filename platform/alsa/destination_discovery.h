@@ -9,6 +9,7 @@
 #include "platform/alsa/destination_refs.h"
 #include "platform/alsa/sequencer_clients.h"
 #include "platform/alsa/sleep_watch.h"
+#include "platform/alsa/unit_ids.h"
 #include "platform/midi_services.h"
 
 // The destinations and their references as the MIDI services answer for
@@ -16,7 +17,8 @@
 // the open handles of `clients` drain, read afresh by a full scan whenever
 // it cannot be trusted, renames found by a ClientNameWatch, and the
 // references' lives (DestinationRefs) ended by port and client exits,
-// renames, refusals, sleeps (SleepWatch) and lost announcements. See
+// renames, refusals, sleeps (SleepWatch) and lost announcements, and the
+// destinations' units (UnitIDs). See
 // platform/alsa/alsa_midi.h for what each call costs. Main thread only.
 class DestinationDiscovery {
 public:
@@ -44,6 +46,14 @@ public:
     OSStatus name(MIDIEndpointRef ref, StringRef* out_string);
     OSStatus address(MIDIEndpointRef ref, StringRef* out_string);
     OSStatus offline(MIDIEndpointRef ref, std::int32_t* out_value);
+    // kMIDIPropertyUnitID and kMIDIPropertyUnitIDKind (UnitIDs), as far as
+    // the announcements read so far tell; no drain.
+    OSStatus unit_id(MIDIEndpointRef ref, StringRef* out_string);
+    OSStatus unit_kind(MIDIEndpointRef ref, std::int32_t* out_value);
+    // kMIDIPropertyDestinationChanges: reads what was announced (as an
+    // offline read does) and, when the list cannot be trusted, scans, so
+    // that the count answered is that of the list a count would give now.
+    std::int32_t destination_changes();
 
 private:
     SequencerQuery query_of(const SequencerClient& client) const;
@@ -64,6 +74,8 @@ private:
     bool rescan_ = true;
     // Renames the kernel does not announce, looked for at counts.
     ClientNameWatch name_watch_;
+    // The destinations' units, read when asked.
+    UnitIDs units_;
     // Looked at with each drain: a device may lose its state in a sleep while
     // its port stays, so every reference made before a sleep ends with it.
     SleepWatch sleep_watch_;

@@ -51,13 +51,22 @@ bool DestinationList::set_name(unsigned client, const char* name) {
     const bool renamed = known != nullptr;
     platform::string_release(known);
     known = platform::string_create_utf8(name, std::strlen(name));
+    const auto [first, last] = client_range(client);
+    if (renamed && first != last) ++changes_;
     return renamed;
 }
 
-void DestinationList::drop_client_ports(unsigned client) {
+std::pair<std::vector<Address>::iterator, std::vector<Address>::iterator> DestinationList::client_range(
+    unsigned client) {
     const auto first = std::lower_bound(listed_.begin(), listed_.end(), Address{client, 0});
-    const auto last = std::lower_bound(first, listed_.end(), Address{client + 1, 0});
+    return {first, std::lower_bound(first, listed_.end(), Address{client + 1, 0})};
+}
+
+void DestinationList::drop_client_ports(unsigned client) {
+    const auto [first, last] = client_range(client);
+    if (first == last) return;
     listed_.erase(first, last);
+    ++changes_;
 }
 
 void DestinationList::rescan(const SequencerQuery& query, void* context,
@@ -81,6 +90,9 @@ void DestinationList::rescan(const SequencerQuery& query, void* context,
     for (unsigned client = 0; client < names_.size(); ++client) {
         if (!seen[client]) client_ended(client);
     }
+    // Counted even when the list reads the same: a scan follows a loss of
+    // trust, and the references to its destinations may have changed.
+    ++changes_;
 }
 
 DestinationList::Result DestinationList::port_started(const SequencerQuery& query, Address address) {
@@ -101,12 +113,15 @@ DestinationList::Result DestinationList::port_started(const SequencerQuery& quer
     const bool listed = at != listed_.end() && *at == address;
     if (destination && !listed) listed_.insert(at, address);
     if (!destination && listed) listed_.erase(at);
+    if (destination != listed) ++changes_;
     return result;
 }
 
 void DestinationList::port_ended(Address address) {
     const auto at = std::lower_bound(listed_.begin(), listed_.end(), address);
-    if (at != listed_.end() && *at == address) listed_.erase(at);
+    if (at == listed_.end() || *at != address) return;
+    listed_.erase(at);
+    ++changes_;
 }
 
 DestinationList::Result DestinationList::client_changed(const SequencerQuery& query, unsigned client) {
@@ -119,13 +134,18 @@ DestinationList::Result DestinationList::client_changed(const SequencerQuery& qu
     }
     const Result named =
         set_name(client, snd_seq_client_info_get_name(query.client_info)) ? Result::changed : Result::same;
-    drop_client_ports(client);
-    auto at = std::lower_bound(listed_.begin(), listed_.end(), Address{client, 0});
+    // The client's destinations before, kept where a scan fills (its
+    // capacity is the list's largest), to tell whether they changed.
+    auto [first, last] = client_range(client);
+    scanned_.assign(first, last);
+    auto at = listed_.erase(first, last);
     snd_seq_port_info_set_client(query.port_info, static_cast<int>(client));
     snd_seq_port_info_set_port(query.port_info, -1);
     while (snd_seq_query_next_port(query.seq, query.port_info) >= 0) {
         if (is_destination(query.port_info)) at = listed_.insert(at, address_in(query.port_info)) + 1;
     }
+    const auto [now_first, now_last] = client_range(client);
+    if (!std::equal(now_first, now_last, scanned_.begin(), scanned_.end())) ++changes_;
     return named;
 }
 
@@ -144,6 +164,7 @@ DestinationList::Result DestinationList::refresh_name(const SequencerQuery& quer
 }
 
 void DestinationList::clear() {
+    if (!listed_.empty()) ++changes_;
     listed_.clear();
     for (StringRef& name : names_) {
         platform::string_release(name);

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/alsa/sequencer_address.h"
@@ -96,15 +98,26 @@ public:
     // The name known for `client`, or none; owned by the list.
     StringRef name_of(unsigned client) const;
 
+    // How many times the list has changed: a destination added or dropped,
+    // the client of one renamed, every scan (after one the references may
+    // differ even where the addresses do not), a clear that emptied it.
+    // Wraps around.
+    std::uint32_t changes() const { return changes_; }
+
 private:
     // Makes `name` the client's name; true when it replaced another one.
     bool set_name(unsigned client, const char* name);
+    // The client's destinations in `listed_`.
+    std::pair<std::vector<Address>::iterator, std::vector<Address>::iterator> client_range(unsigned client);
     void drop_client_ports(unsigned client);
 
-    std::vector<Address> listed_;   // address order; keeps its capacity
-    std::vector<Address> scanned_;  // what a full scan fills, then swapped in
+    std::vector<Address> listed_;  // address order; keeps its capacity
+    // What a full scan fills, then swapped in; between scans, where
+    // client_changed keeps a client's destinations as they were.
+    std::vector<Address> scanned_;
     // The name last read for each client the list has read (at a scan, its
     // start or change, a port start), one reference held until it ends; none
     // for others.
     std::array<StringRef, 256> names_{};
+    std::uint32_t changes_ = 0;
 };

@@ -31,6 +31,14 @@ public:
     // not ended; false otherwise, `address` untouched.
     bool current(MIDIEndpointRef ref, Address* address) const;
 
+    // Which life of `client` this is: it changes when the client ends or
+    // takes another name and when every reference ends (all_ended and
+    // all_ended_except), so that what was learnt of a client can be kept
+    // for as long as it is the same. Wraps around after 65536 changes.
+    std::uint16_t client_life(unsigned client) const {
+        return static_cast<std::uint16_t>(client_[client & 0xFFu] + epoch_);
+    }
+
     // The port at `address` ended (or was refused): references to it made
     // before are no longer current.
     void port_ended(Address address);

@@ -61,6 +61,7 @@ OSStatus MIDIObjectGetStringProperty(MIDIObjectRef object, MIDIPropertyID proper
     if (out_string == nullptr) return kStatusParameterError;
     if (!DestinationRefs::is_destination(object)) return kMIDIStatusInvalidObject;
     if (property == kMIDIPropertyAddress) return alsa_midi().discovery.address(object, out_string);
+    if (property == kMIDIPropertyUnitID) return alsa_midi().discovery.unit_id(object, out_string);
     if (property == kMIDIPropertyHolderName) {
         const AlsaMidi& midi = alsa_midi();
         if (object != midi.busy || midi.holder.pid <= 0) return kMIDIStatusUnknownProperty;
@@ -78,9 +79,14 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
     AlsaMidi& midi = alsa_midi();
     // A client reads online while its sequencer handle is open: a client made
     // before the sequencer appeared reads offline until a count opens it.
-    if ((object & SequencerClients::tag_mask) == SequencerClients::client_tag && property == kMIDIPropertyOffline) {
+    if ((object & SequencerClients::tag_mask) == SequencerClients::client_tag) {
         const SequencerClient* client = midi.clients.from_ref(object);
         if (client == nullptr) return kMIDIStatusInvalidObject;
+        if (property == kMIDIPropertyDestinationChanges) {
+            *out_value = midi.discovery.destination_changes();
+            return kMIDIStatusOK;
+        }
+        if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
         *out_value = client->is_open() ? 0 : 1;
         return kMIDIStatusOK;
     }
@@ -89,6 +95,7 @@ OSStatus MIDIObjectGetIntegerProperty(MIDIObjectRef object, MIDIPropertyID prope
         *out_value = object == midi.busy ? midi.holder.pid : -1;
         return kMIDIStatusOK;
     }
+    if (property == kMIDIPropertyUnitIDKind) return midi.discovery.unit_kind(object, out_value);
     if (property != kMIDIPropertyOffline) return kMIDIStatusUnknownProperty;
     return midi.discovery.offline(object, out_value);
 }
