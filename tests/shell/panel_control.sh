@@ -23,6 +23,9 @@
 #                 place): exit status 1, with and without a panel
 #   --quit        the panel saves and exits 0
 #   no bus        the panel runs and takes commands; it says so once
+#   --device      alone, with no panel: an unknown unit starts nothing; a
+#                 unit with stored values is chosen and the panel starts
+#                 with them
 # Waits are for events (a socket file, an exit, a line), each bounded by 10 s.
 set -u
 panel=${1:?usage: panel_control.sh PANEL HOSTILE_CLIENTS_PY}
@@ -260,6 +263,29 @@ else
     fail "no bus ($no_bus): the panel did not say so exactly once: $(cat "$work/panel.err")"
 fi
 done
+
+# --device alone with no panel running: a unit that is nowhere starts
+# nothing; one known by its stored values alone (as a panel that drove two
+# units leaves them) is chosen, and the panel starts with its values, to
+# drive it when it comes.
+printf '[General]\ngeneral_unit=RTP0001\nmix=7\nring=0\nunit=RTP0001\n\n[unit.RTP0002]\nmix=3\nring=1\n' >"$conf"
+"$panel" --device RTP0009 >/dev/null 2>"$work/launch.err"
+status=$?
+if [ "$status" -ne 1 ] || ! grep -q "no unit RTP0009 is known" "$work/launch.err" || [ -e "$socket" ]; then
+  fail "--device RTP0009 with no panel: exit status $status, $(cat "$work/launch.err")"
+fi
+"$panel" --device RTP0002 >/dev/null 2>"$work/panel.err" &
+panel_pid=$!
+pids+=("$panel_pid")
+if ! wait_until test -S "$socket"; then
+  fail "--device RTP0002 with no panel: no panel started: $(cat "$work/panel.err")"
+else
+  answer=$("$panel" --status --json)
+  [ "$answer" = "$(json 3 true)" ] || fail "--device RTP0002 with no panel: the panel started with $answer"
+  grep -qx "unit=RTP0002" "$conf" || fail "--device RTP0002 with no panel: the choice is not kept: $(cat "$conf")"
+  "$panel" --quit >/dev/null 2>&1 || fail "--device RTP0002 with no panel: --quit failed"
+  wait_until exited "$panel_pid" || fail "--device RTP0002 with no panel: the panel still runs 10 s after --quit"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"
