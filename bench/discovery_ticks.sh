@@ -16,6 +16,13 @@
 # RIFFTAP_VM_KERNEL_DIR, BENCH_CPUS: see bench/vm_lib.sh. Each run's figures
 # are in the guest's console:
 #   bench/discovery_ticks.sh && less build-bench/discovery-vm/console.log
+# Before and after a change, in one boot: an older commit's build under a
+# name of its own, here among 0 and 500 destinations:
+#   mkdir /tmp/before && git archive COMMIT | tar -x -C /tmp/before
+#   (cd /tmp/before && cmake --preset bench && cmake --build build-bench -j8 --target discovery_ticks)
+#   cp /tmp/before/build-bench/bench/discovery_ticks /tmp/discovery_ticks_before
+#   BENCH_IDLE_DESTINATIONS="0 500" BENCH_ANNOUNCE_DESTINATIONS="0 500" \
+#     bench/discovery_ticks.sh build-bench /tmp/discovery_ticks_before
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 source "$RIFFTAP_ROOT/bench/vm_lib.sh"

@@ -46,7 +46,11 @@ enum MIDIPropertyID : std::uint32_t {
     // number; its USB port path as the card names it ("usb-0000:00:14.0-1.2")
     // when it has none or another unit present shares it; else its client's
     // name and number ("Velmorant RiffTap Pro (client 24)"), which can change
-    // with plug order. At most 63 bytes. The read fails when none is known.
+    // with plug order. At most 63 bytes of valid UTF-8 without control
+    // characters: a longer serial number or name is cut at a character
+    // boundary (a client's id keeps its number), and each byte that is a
+    // control character or not UTF-8 reads '?'. The read fails when none is
+    // known.
     kMIDIPropertyUnitID = 6,
     // integer: what kMIDIPropertyUnitID is made of (UnitIDKind); the read
     // fails where that fails

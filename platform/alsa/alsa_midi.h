@@ -56,6 +56,27 @@
 //      open, 1 while it is not (no sequencer yet); a client of 0 has none.
 //  [x] kMIDIPropertyAddress: the destination's "client:port" ("20:0"), while
 //      its port lives.
+//  [x] kMIDIPropertyUnitID and kMIDIPropertyUnitIDKind, from the card of the
+//      destination's client (platform/alsa/unit_ids.h): the USB serial
+//      number (sysfs) unless another listed destination of the same name on
+//      another card has the same one, else the USB port path of the card's
+//      long name (/proc/asound/cards), else "<client name> (client N)" (a
+//      program's client, a kernel client without a card, a card that is not
+//      USB). Read when asked, never by a count. What the system gave is kept
+//      for the client's life, so a repeated read makes no system call and
+//      hands out the string given before, retained; a replug is a new
+//      client, read afresh. No drain: as current as the last count or
+//      offline read.
+//  [x] kMIDIPropertyDestinationChanges of a client: the changes to the list
+//      (a destination added or dropped, the client of one renamed, each full
+//      scan, the list emptied when the last handle closes), one count for
+//      every client. The read drains the announcements as an offline read
+//      does, unless a count or an offline read has drained since the last
+//      read of it: then it answers for the list as that call left it, at no
+//      system call (the panel reads it after one each tick), and a change
+//      announced since counts at the next read. It scans first when the list
+//      cannot be trusted. A rename that 6.1 does not announce counts once a
+//      count's look has found it.
 //  [x] MIDISend: connects the port to the destination (a subscription, shown
 //      by `aconnect -l`) on the first send to it, keeps it while both live and
 //      replaces it when the port sends to another destination: one connection
@@ -77,6 +98,9 @@
 //  [ ] Notifications: the notify procedure is never called; callers poll.
 //  [ ] Time stamps: every packet is sent at once, whatever its timeStamp.
 //  [ ] Sources, input ports, virtual endpoints, other properties.
+//  [ ] Port paths of cards whose long name does not name one as
+//      snd-usb-audio's does (" at usb-BUS-PATH, full speed"): without a
+//      serial number, such a unit reads by its client's name and number.
 //  [ ] Destinations without an open handle of ours: counts are 0 until one
 //      opens.
 // Main thread only. What allocates, and when:
@@ -89,7 +113,12 @@
 //    (first seen, or renamed), or when the client listing outgrows every
 //    earlier one; a full scan allocates for those reasons alone;
 //  - kMIDIPropertyAddress, and kMIDIPropertyName of a destination that is
-//    not listed: the string handed to the caller.
+//    not listed: the string handed to the caller;
+//  - kMIDIPropertyUnitID: the string, at the first read in the client's
+//    life and when the id changed (another unit of the same serial number
+//    came or went);
+//  - a read of kMIDIPropertyDestinationChanges: as a count where it drains
+//    or scans, nothing otherwise.
 // Nothing else: no send, no count or offline read with nothing new to list,
 // no call while there is no sequencer allocates anything.
 

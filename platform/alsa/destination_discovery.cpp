@@ -101,6 +101,7 @@ void DestinationDiscovery::drain_all() {
         refs_.all_ended();
         rescan_ = true;
     }
+    if (any_open) drained_since_changes_read_ = true;
 }
 
 void DestinationDiscovery::scan(const SequencerClient& client) {
@@ -210,8 +211,9 @@ OSStatus DestinationDiscovery::unit_kind(MIDIEndpointRef ref, std::int32_t* out_
 
 std::int32_t DestinationDiscovery::destination_changes() {
     if (SequencerClient* client = clients_.first_open(); client != nullptr) {
-        drain_all();
+        if (!drained_since_changes_read_) drain_all();
         if (rescan_) scan(*client);
     }
+    drained_since_changes_read_ = false;
     return static_cast<std::int32_t>(list_.changes());
 }

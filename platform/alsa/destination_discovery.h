@@ -50,9 +50,11 @@ public:
     // the announcements read so far tell; no drain.
     OSStatus unit_id(MIDIEndpointRef ref, StringRef* out_string);
     OSStatus unit_kind(MIDIEndpointRef ref, std::int32_t* out_value);
-    // kMIDIPropertyDestinationChanges: reads what was announced (as an
-    // offline read does) and, when the list cannot be trusted, scans, so
-    // that the count answered is that of the list a count would give now.
+    // kMIDIPropertyDestinationChanges: reads what was announced, as an
+    // offline read does, unless a count or an offline read has since the
+    // last call (a caller that reads the list or its device each tick pays
+    // nothing more, and gets the count of the list it has just read); then,
+    // when the list cannot be trusted, scans.
     std::int32_t destination_changes();
 
 private:
@@ -76,6 +78,8 @@ private:
     ClientNameWatch name_watch_;
     // The destinations' units, read when asked.
     UnitIDs units_;
+    // A drain since the last destination_changes.
+    bool drained_since_changes_read_ = false;
     // Looked at with each drain: a device may lose its state in a sleep while
     // its port stays, so every reference made before a sleep ends with it.
     SleepWatch sleep_watch_;

@@ -134,8 +134,8 @@ DestinationList::Result DestinationList::client_changed(const SequencerQuery& qu
     }
     const Result named =
         set_name(client, snd_seq_client_info_get_name(query.client_info)) ? Result::changed : Result::same;
-    // The client's destinations before, kept where a scan fills (its
-    // capacity is the list's largest), to tell whether they changed.
+    // The client's destinations before, kept in the scan's buffer (free
+    // between scans), to tell whether they changed.
     auto [first, last] = client_range(client);
     scanned_.assign(first, last);
     auto at = listed_.erase(first, last);

@@ -38,7 +38,9 @@ struct SequencerQuery {
 // a client's or an address's announcements in order leaves it as a scan would
 // find it. A name is the one read last for the client (6.1 does not announce
 // a rename: see refresh_name). Allocates only when the list grows beyond its
-// largest size or a client has a new name. Main thread only.
+// largest size, a client has a new name, or a client's start or change finds
+// it with more destinations than any client had at such a time before. Main
+// thread only.
 class DestinationList {
 public:
     // Outcome of a query: `changed` when the client's name read differs from

@@ -90,8 +90,10 @@ long reads_made() {
 class UnitIDs : public testing::Test {
 protected:
     void SetUp() override {
-        if (access("/dev/snd/seq", F_OK) != 0 || access("/sys/kernel/config/usb_gadget", F_OK) != 0) {
-            GTEST_SKIP() << "needs the sequencer and configfs's USB gadgets: runs in the VM";
+        // The guest's copy of the library: never a machine's own controllers.
+        if (access("/dev/snd/seq", F_OK) != 0 || access("/sys/kernel/config/usb_gadget", F_OK) != 0 ||
+            access("/tests/lib/gadget_lib.sh", F_OK) != 0) {
+            GTEST_SKIP() << "needs the sequencer, configfs's USB gadgets and the VM's gadget_lib.sh: runs in the VM";
         }
         gadgets_ = std::make_unique<GadgetShell>();
         ASSERT_TRUE(gadgets_->run("gadget_controllers 2"));
@@ -134,8 +136,8 @@ TEST_F(UnitIDs, IdenticalUnitsKeepTheirIdsWhateverThePlugOrder) {
     const Unit port1{"usb-dummy_hcd.0-1", kUnitIDPortPath};
     const Unit port2{"usb-dummy_hcd.1-1", kUnitIDPortPath};
     struct Case {
-        const char* what;
-        const char* serials[2];
+        const char* what = "";
+        const char* serials[2] = {};
         Unit expected[2];
     };
     // Each case plugs the units at the addresses of the case before: what
@@ -240,6 +242,18 @@ TEST_F(UnitIDs, RepeatedReadsReadNothingAndAllocateNothing) {
     EXPECT_EQ(reads, 0) << "read system calls beyond those of the look at /proc/self/io";
     EXPECT_EQ(other_strings, 0) << "the string given first, retained";
     EXPECT_EQ(other_kinds, 0);
+
+    // The panel reads the count of changes after its count or its device's
+    // offline read, each tick: that read adds nothing to theirs.
+    for (const bool after_count : {true, false}) {
+        SCOPED_TRACE(after_count ? "after a count" : "after an offline read");
+        std::int32_t offline = -1;
+        if (after_count) MIDIGetNumberOfDestinations();
+        if (!after_count) MIDIObjectGetIntegerProperty(units[0], kMIDIPropertyOffline, &offline);
+        const long ticked = reads_made();
+        destination_changes();
+        EXPECT_EQ(reads_made() - ticked - reads_of_a_look, 0);
+    }
 }
 
 TEST_F(UnitIDs, TheCountOfChangesMovesWithPlugsAndUnplugsAlone) {
