@@ -54,9 +54,10 @@ bool MainDialog::follow_units() {
 }
 
 bool MainDialog::list_units(std::int32_t changes) {
+    const bool unchanged = units_listed_ && changes == units_changes_;
     units_changes_ = changes;
     units_listed_ = true;
-    return units_.refresh();
+    return units_.refresh(unchanged);
 }
 
 void MainDialog::find_device() {
@@ -84,7 +85,7 @@ void MainDialog::find_device() {
 
 bool MainDialog::hold_device() {
     link_.destination = 0;
-    choice_.load();
+    load_choice();
     std::int32_t changes = units_changes_;
     MIDIObjectGetIntegerProperty(link_.client, kMIDIPropertyDestinationChanges, &changes);
     const bool moved = !units_listed_ || changes != units_changes_;

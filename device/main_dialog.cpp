@@ -7,6 +7,14 @@
 #include "framework/settings_store.h"
 #include "platform/midi_wake.h"
 
+namespace {
+
+void copy_unit_id(std::string_view id, char (&buffer)[UnitKeys::id_limit + 1]) {
+    std::snprintf(buffer, sizeof buffer, "%.*s", static_cast<int>(id.size()), id.data());
+}
+
+}  // namespace
+
 bool MainDialog::open() {
     if (!place_window(content_width, content_height)) return false;
     if (!create_controls()) return false;
@@ -26,8 +34,7 @@ bool MainDialog::create_controls() {
 
     platform::control_set_min_value(mix_binding_->control, mix_minimum);
     platform::control_set_max_value(mix_binding_->control, mix_maximum);
-    choice_.load();
-    if (values_unit_[0] == '\0') take_values_of(choice_.chosen());
+    load_choice();
     const UnitKeys keys = values_keys();
     platform::control_set_int_value(mix_binding_->control, stored_mix(keys));
     platform::control_set_int_value(ring_binding_->control, stored_ring(keys));
@@ -58,8 +65,8 @@ bool MainDialog::save() {
 
 ChangeResult MainDialog::apply_change(const ControlChange& change, Saving saving) {
     ChangeResult result;
+    load_choice();
     if (!change.unit.empty()) {
-        choice_.load();
         if (!units_listed_) follow_units();
         const int index = units_.index_of(change.unit);
         if (index >= 0 || change.unit == values_unit_ || choice_.has_values(change.unit)) {
@@ -122,16 +129,30 @@ int MainDialog::stored_ring(const UnitKeys& keys) {
     return control_values::stored_ring(ring);
 }
 
+void MainDialog::load_choice() {
+    if (choice_.loaded()) return;
+    choice_.load();
+    // Before any unit is held the dialog's values are the remembered unit's
+    // (nothing of a unit's is in the controls yet).
+    if (values_unit_[0] == '\0') copy_unit_id(choice_.chosen(), values_unit_);
+}
+
 void MainDialog::take_values_of(std::string_view id) {
     const UnitKeys before = values_keys();
-    std::snprintf(values_unit_, sizeof values_unit_, "%.*s", static_cast<int>(id.size()), id.data());
+    copy_unit_id(id, values_unit_);
     const UnitKeys after = values_keys();
     if (after == before || mix_binding_ == nullptr) return;
     // The controls may hold values not saved yet (Saving::by_caller, a move
-    // of the user's): they are the unit's before, kept under its keys.
-    write_setting(before.mix(), platform::control_int_value(mix_binding_->control));
-    write_setting(before.ring(), platform::control_int_value(ring_binding_->control));
-    synchronize_settings();
+    // of the user's): they are the unit's before, kept under its keys. Values
+    // the store gives already are not written, so that a unit never changed
+    // gets no section.
+    const int mix = platform::control_int_value(mix_binding_->control);
+    const int ring = platform::control_int_value(ring_binding_->control);
+    const bool mix_unsaved = mix != stored_mix(before);
+    const bool ring_unsaved = control_values::ring_of(ring) != stored_ring(before);
+    if (mix_unsaved) write_setting(before.mix(), mix);
+    if (ring_unsaved) write_setting(before.ring(), ring);
+    if (mix_unsaved || ring_unsaved) synchronize_settings();
     platform::control_set_int_value(mix_binding_->control, stored_mix(after));
     platform::control_set_int_value(ring_binding_->control, stored_ring(after));
     units_changed_ = true;

@@ -198,6 +198,9 @@ private:
     bool follow_units();
     // Lists the units anew, noting `changes` as the count they reflect.
     bool list_units(std::int32_t changes);
+    // Reads the remembered unit, the first time only; its values are the
+    // dialog's until a unit is held.
+    void load_choice();
     // Makes the dialog's values those of the unit `id` (see hold_device).
     void take_values_of(std::string_view id);
     // apply_change for a change that names a unit present (`index`) or with

@@ -60,7 +60,7 @@ UnitKeys UnitChoice::keys_of(std::string_view id) const {
 }
 
 bool UnitChoice::has_values(std::string_view id) const {
-    if (id.empty()) return false;
+    if (id.empty() || id.size() > UnitKeys::id_limit) return false;  // no unit has such an id
     if (general_unit_[0] != '\0' && id == general_unit_) return true;
     const UnitKeys keys(id);
     return !keys.in_general() && (stored(keys.mix()) || stored(keys.ring()));

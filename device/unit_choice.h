@@ -17,6 +17,7 @@ public:
     // "general_unit" when a unit is chosen. An id that does not fit 63 bytes
     // reads as none.
     void load();
+    bool loaded() const { return loaded_; }
 
     // The unit last chosen, "" when none.
     std::string_view chosen() const { return chosen_; }

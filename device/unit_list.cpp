@@ -82,8 +82,12 @@ int UnitList::find(std::string_view id, int within) const {
 }
 
 int UnitList::index_of_destination(MIDIEndpointRef destination) const {
+    return find_destination(destination, 0, count_);
+}
+
+int UnitList::find_destination(MIDIEndpointRef destination, int from, int to) const {
     if (destination == 0) return -1;
-    for (int i = 0; i < count_; ++i) {
+    for (int i = from; i < to; ++i) {
         if (units_[i].destination == destination) return i;
     }
     return -1;
@@ -91,7 +95,7 @@ int UnitList::index_of_destination(MIDIEndpointRef destination) const {
 
 ItemCount UnitList::list_index(int index) const { return index >= 0 && index < count_ ? list_indices_[index] : 0; }
 
-bool UnitList::refresh() {
+bool UnitList::refresh(bool ids_as_listed) {
     bool changed = false;
     int found = 0;
     const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
@@ -108,7 +112,11 @@ bool UnitList::refresh() {
 
         PresentUnit unit;
         unit.destination = destination;
-        if (!read_id(destination, unit)) {
+        // A scan of a list that did not change reads no id it read before.
+        const int known = ids_as_listed ? find_destination(destination, found, count_) : -1;
+        if (known >= 0) {
+            unit = units_[known];
+        } else if (!read_id(destination, unit)) {
             std::snprintf(unit.id, sizeof unit.id, "destination %u", static_cast<unsigned>(index));
             unit.kind = kUnitIDClient;
         }

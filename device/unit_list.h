@@ -38,14 +38,19 @@ public:
     ItemCount list_index(int index) const;
 
     // Lists the units anew from the MIDI system: the name of every
-    // destination, the id and kind of each match. True when the list differs
-    // from what it was (a unit added, gone, moved or given another
-    // destination).
-    bool refresh();
+    // destination, and the id and kind of each match; with `ids_as_listed`
+    // (the caller knows the destination list has not changed since the last
+    // refresh, so neither have their ids: an id changes only when another
+    // unit comes or goes), only of a match not listed before. True when the
+    // list differs from what it was (a unit added, gone, moved, given another
+    // destination or id).
+    bool refresh(bool ids_as_listed = false);
 
 private:
     // The index of the unit with this id among the first `within`, or -1.
     int find(std::string_view id, int within) const;
+    // The index from `from` up to `to` of the unit whose destination this is, or -1.
+    int find_destination(MIDIEndpointRef destination, int from, int to) const;
 
     PresentUnit units_[capacity] = {};
     ItemCount list_indices_[capacity] = {};

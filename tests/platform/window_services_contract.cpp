@@ -338,6 +338,57 @@ TEST_F(WindowServicesContract, PreferencesSetAreSeenAtOnceAndSynchronisedOnesLas
     EXPECT_EQ(read_preference("ring"), std::nullopt);
 }
 
+// The text under `key`, or none.
+std::optional<std::string> read_text(const char* key) {
+    const StringRef text = preferences_copy_string(key, app);
+    if (text == nullptr) return std::nullopt;
+    std::string bytes = string_utf8(text);
+    string_release(text);
+    return bytes;
+}
+
+// Strings hold what a unit's id may: bytes a file's line or section would
+// take for its own, a percent sign, control bytes, UTF-8.
+TEST_F(WindowServicesContract, StringsAndKeysInSectionsReadBackAsSetAfterARun) {
+    const std::string texts[] = {
+        "RTP0002",  "[x]\n=",  "%41%", " both ends ", "a;b,c\"d\"", "\x01\t\r\x7f", "\xC3\xA9\xE2\x82\xAC",
+        "@Variant", "General", ""};
+    for (const std::string& text : texts) {
+        preferences_set_string("unit", text.c_str(), app);
+        preferences_set_string("unit.%5Bx%5D/id", text.c_str(), app);
+        EXPECT_EQ(read_text("unit"), text);  // before it is synchronised
+        ASSERT_TRUE(preferences_synchronize(app));
+        driver->start_next_run();
+        EXPECT_EQ(read_text("unit"), text);
+        EXPECT_EQ(read_text("unit.%5Bx%5D/id"), text);
+    }
+    preferences_set_int("unit.RTP0002/mix", 7, app);
+    preferences_set_int("mix", 20, app);
+    ASSERT_TRUE(preferences_synchronize(app));
+    driver->start_next_run();
+    EXPECT_EQ(read_preference("unit.RTP0002/mix"), 7);
+    EXPECT_EQ(read_preference("mix"), 20);
+    EXPECT_EQ(read_preference("unit.RTP0001/mix"), std::nullopt);
+    EXPECT_EQ(read_text("mix"), "20");
+    EXPECT_EQ(read_text("absent"), std::nullopt);
+}
+
+// A key outside the key rules cannot be kept: the synchronise says so, and
+// the values under good keys are kept all the same.
+TEST_F(WindowServicesContract, AKeyOutsideTheRulesIsNotKeptAndTheSynchroniseSaysSo) {
+    const char* bad_keys[] = {"General/mix", "a/b/c", "unit.[x]/mix", "unit.%5b/mix",
+                              "unit.%5/mix", "/mix",  "mix/",         "a b"};
+    for (const char* key : bad_keys) {
+        SCOPED_TRACE(key);
+        preferences_set_int("x", 5, app);
+        preferences_set_int(key, 1, app);
+        EXPECT_FALSE(preferences_synchronize(app));
+        driver->start_next_run();
+        EXPECT_EQ(read_preference(key), std::nullopt);
+        EXPECT_EQ(read_preference("x"), 5);
+    }
+}
+
 // --- A dialog that draws: a WidgetDialog with a background and widgets ---
 
 constexpr std::uint32_t blue = 0x2040C0;
@@ -480,6 +531,7 @@ TEST_F(WindowServicesContract, NoneHandlesDoNothingAndReadEmpty) {
         {"bundle_copy_info_value", bundle_copy_info_value(nullptr) == nullptr},
         {"bundle_copy_info_value of an absent key", bundle_copy_info_value("NoSuchKey") == nullptr},
         {"preferences_copy_int", !preferences_copy_int(nullptr, app, &untouched)},
+        {"preferences_copy_string", preferences_copy_string(nullptr, app) == nullptr},
     };
     for (const auto& [operation, ok] : reads) EXPECT_TRUE(ok) << operation;
     EXPECT_EQ(untouched, 5);
@@ -502,6 +554,8 @@ TEST_F(WindowServicesContract, NoneHandlesDoNothingAndReadEmpty) {
     thread_detach(nullptr, Action::dummy_thread);
     image_draw_in_rect(nullptr, {}, {}, CompositeOperation::source_over, 1.0f);
     preferences_set_int(nullptr, 1, app);
+    preferences_set_string(nullptr, "x", app);
+    preferences_set_string("unit", nullptr, app);
 }
 
 }  // namespace

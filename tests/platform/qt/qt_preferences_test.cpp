@@ -134,6 +134,7 @@ private slots:
     void places_that_cannot_be_written_answer_false();
     void an_earlier_versions_file_reads_the_same_and_keeps_its_other_keys();
     void values_outside_a_limit_read_as_absent();
+    void unit_sections_survive_a_rewrite_and_older_keys_stay();
     void odd_files_lose_nothing_data();
     void odd_files_lose_nothing();
     void a_full_file_system_leaves_the_file_as_it_was_data();
@@ -339,9 +340,59 @@ void PreferencesTest::an_earlier_versions_file_reads_the_same_and_keeps_its_othe
     QCOMPARE(later.value(QStringLiteral("window/state")).toString(), QStringLiteral("a b"));
 }
 
+// A file as an earlier version and another program left it, then the
+// values of two units: the earlier bytes stay as they were (one unit, nothing
+// chosen, writes them back unchanged), each other unit gets a section of its
+// own, sorted after [General] as QSettings sorts them, its id escaped into
+// the name as QSettings escapes one, and every key survives a rewrite.
+void PreferencesTest::unit_sections_survive_a_rewrite_and_older_keys_stay() {
+    const QByteArray earlier("[General]\nmix=12\nring=1\nx=280\ny=-289\nzoom=3\n\n[window]\nstate=a b\n");
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(write_file(file_path(), earlier));
+    start_over();
+    for (const char* key : {"mix", "ring", "x", "y"}) preferences_set_int(key, *read(key), app);
+    QVERIFY(preferences_synchronize(app));
+    QCOMPARE(contents_of(file_path()), earlier);
+
+    const char hostile[] = "[x]\n=%";
+    preferences_set_string("unit", hostile, app);
+    preferences_set_string("general_unit", "RTP0001", app);
+    preferences_set_int("unit.RTP0002/mix", 7, app);
+    preferences_set_int("unit.%5Bx%5D%0A%3D%25/ring", 0, app);
+    QVERIFY(preferences_synchronize(app));
+    const QByteArray units(
+        "[General]\ngeneral_unit=RTP0001\nmix=12\nring=1\nunit=%5Bx%5D%0A%3D%25\nx=280\ny=-289\nzoom=3\n\n"
+        "[unit.%5Bx%5D%0A%3D%25]\nring=0\n\n[unit.RTP0002]\nmix=7\n\n[window]\nstate=a b\n");
+    QCOMPARE(contents_of(file_path()), units);
+
+    // A later run changes the first unit's level: everything else stays.
+    start_over();
+    QCOMPARE(read("unit.RTP0002/mix"), std::optional<std::int32_t>(7));
+    const StringRef chosen = preferences_copy_string("unit", app);
+    QCOMPARE(QByteArray(string_utf8(chosen)), QByteArray(hostile));
+    string_release(chosen);
+    preferences_set_int("mix", 13, app);
+    QVERIFY(preferences_synchronize(app));
+    QByteArray later = units;
+    later.replace("mix=12", "mix=13");
+    QCOMPARE(contents_of(file_path()), later);
+
+    // QSettings, as an earlier version reads it: the same values, the
+    // section's name unescaped to the id.
+    const QString copy = config_->filePath(QStringLiteral("copy.conf"));
+    QVERIFY(write_file(copy, later));
+    const QSettings file(copy, QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("mix")).toString(), QStringLiteral("13"));
+    QCOMPARE(file.value(QStringLiteral("zoom")).toString(), QStringLiteral("3"));
+    QCOMPARE(file.value(QStringLiteral("window/state")).toString(), QStringLiteral("a b"));
+    QCOMPARE(file.value(QStringLiteral("unit.RTP0002/mix")).toString(), QStringLiteral("7"));
+    QCOMPARE(file.childGroups(),
+             QStringList({QStringLiteral("unit.RTP0002"), QStringLiteral("unit.[x]\n=%"), QStringLiteral("window")}));
+}
+
 void PreferencesTest::values_outside_a_limit_read_as_absent() {
     QVERIFY(QDir().mkpath(folder()));
-    QVERIFY(write_file(file_path(), "[General]\nlow=-1\nhigh=2\nedge=1\nfree=-1\n"));
+    QVERIFY(write_file(file_path(), "[General]\nlow=-1\nhigh=2\nedge=1\nfree=-1\n\n[unit.A]\nlow=-1\nedge=0\n"));
     QtPreferences::limit(QStringLiteral("low"), 0, 1);
     QtPreferences::limit(QStringLiteral("high"), 0, 1);
     QtPreferences::limit(QStringLiteral("edge"), 0, 1);
@@ -350,6 +401,9 @@ void PreferencesTest::values_outside_a_limit_read_as_absent() {
     QCOMPARE(read("high"), std::nullopt);
     QCOMPARE(read("edge"), std::optional<std::int32_t>(1));
     QCOMPARE(read("free"), std::optional<std::int32_t>(-1));
+    // A limit holds for its name in every section.
+    QCOMPARE(read("unit.A/low"), std::nullopt);
+    QCOMPARE(read("unit.A/edge"), std::optional<std::int32_t>(0));
 }
 
 void PreferencesTest::odd_files_lose_nothing_data() {
