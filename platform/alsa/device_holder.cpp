@@ -12,6 +12,21 @@
 namespace {
 
 constexpr unsigned ports_per_device = 32;  // 256 ports / 8 raw MIDI devices a card
+constexpr std::size_t path_size = 512;     // every path below, with its roots
+
+// The folders that stand for /proc and /dev.
+struct Roots {
+    const char* proc;
+    const char* dev;
+};
+
+// Writes the formatted path to `path` (path_size bytes); false when it does
+// not fit, so that a cut path is never opened.
+template <typename... Args>
+bool format_path(char* path, const char* format, Args... args) {
+    const int length = std::snprintf(path, path_size, format, args...);
+    return length > 0 && static_cast<std::size_t>(length) < path_size;
+}
 
 // Reads up to `size` - 1 bytes of `path` into `buffer`, NUL-terminated; the
 // number read, or -1.
@@ -33,9 +48,9 @@ long read_text(const char* path, char* buffer, std::size_t size) {
 // `subdevice` ("Output 0" ... "  Owner PID    : 812"), else of any of the
 // device's streams; 0 when none is open or the owner is in another pid
 // namespace.
-std::int32_t owner_in_proc_asound(int card, unsigned device, unsigned subdevice) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/asound/card%d/midi%u", card, device);
+std::int32_t owner_in_proc_asound(const Roots& roots, int card, unsigned device, unsigned subdevice) {
+    char path[path_size];
+    if (!format_path(path, "%s/asound/card%d/midi%u", roots.proc, card, device)) return 0;
     char text[4096];
     if (read_text(path, text, sizeof text) <= 0) return 0;
     char section[24];
@@ -60,17 +75,17 @@ bool is_number(const char* text) {
     return true;
 }
 
-bool holds_node(const char* pid, const char* node) {
-    char path[sizeof "/proc//fd" + sizeof(dirent::d_name)];
-    std::snprintf(path, sizeof path, "/proc/%s/fd", pid);
+bool holds_node(const Roots& roots, const char* pid, const char* node) {
+    char path[path_size];
+    if (!format_path(path, "%s/%s/fd", roots.proc, pid)) return false;
     DIR* fds = opendir(path);  // another user's: not readable, not named
     if (fds == nullptr) return false;
     bool holds = false;
     while (const dirent* entry = readdir(fds)) {
         if (!is_number(entry->d_name)) continue;
-        char link[sizeof path + sizeof(dirent::d_name) + 1];
-        char target[64];
-        std::snprintf(link, sizeof link, "/proc/%s/fd/%s", pid, entry->d_name);
+        char link[path_size];
+        char target[path_size];
+        if (!format_path(link, "%s/%s", path, entry->d_name)) continue;
         const ssize_t length = readlink(link, target, sizeof target - 1);
         if (length <= 0) continue;
         target[length] = '\0';
@@ -83,19 +98,19 @@ bool holds_node(const char* pid, const char* node) {
     return holds;
 }
 
-// A process of this user other than this one that holds `node` open, or 0.
-std::int32_t holder_among_processes(int card, unsigned device) {
-    char node[48];
-    std::snprintf(node, sizeof node, "/dev/snd/midiC%dD%u", card, device);
-    DIR* processes = opendir("/proc");
+// A process other than this one that holds `node` open, or 0.
+std::int32_t holder_among_processes(const Roots& roots, int card, unsigned device) {
+    char node[path_size];
+    if (!format_path(node, "%s/snd/midiC%dD%u", roots.dev, card, device)) return 0;
+    DIR* processes = opendir(roots.proc);
     if (processes == nullptr) return 0;
     std::int32_t found = 0;
     const long self = static_cast<long>(getpid());
     while (const dirent* entry = readdir(processes)) {
         if (!is_number(entry->d_name)) continue;
         const long pid = std::strtol(entry->d_name, nullptr, 10);
-        if (pid == self || pid > INT32_MAX) continue;
-        if (holds_node(entry->d_name, node)) {
+        if (pid == self || pid <= 0 || pid > INT32_MAX) continue;
+        if (holds_node(roots, entry->d_name, node)) {
             found = static_cast<std::int32_t>(pid);
             break;
         }
@@ -106,9 +121,9 @@ std::int32_t holder_among_processes(int card, unsigned device) {
 
 // The process's real user is ours. Read from its status ("Uid:\t1000\t..."),
 // since /proc/PID belongs to root for a process that changed its user.
-bool of_this_user(std::int32_t pid) {
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+bool of_this_user(const Roots& roots, std::int32_t pid) {
+    char path[path_size];
+    if (!format_path(path, "%s/%d/status", roots.proc, static_cast<int>(pid))) return false;
     char text[2048];
     if (read_text(path, text, sizeof text) <= 0) return false;
     const char* uid = std::strstr(text, "\nUid:");
@@ -118,17 +133,15 @@ bool of_this_user(std::int32_t pid) {
     return end != uid + 5 && real == static_cast<unsigned long>(getuid());
 }
 
-}  // namespace
-
-DeviceHolder find_device_holder(int card, unsigned port) {
+DeviceHolder find_holder(const Roots& roots, int card, unsigned port) {
     DeviceHolder holder;
     if (card < 0) return holder;
     const unsigned device = port / ports_per_device;
-    std::int32_t pid = owner_in_proc_asound(card, device, port % ports_per_device);
-    if (pid == 0) pid = holder_among_processes(card, device);
-    if (pid == 0 || !of_this_user(pid)) return holder;
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d/comm", static_cast<int>(pid));
+    std::int32_t pid = owner_in_proc_asound(roots, card, device, port % ports_per_device);
+    if (pid == 0) pid = holder_among_processes(roots, card, device);
+    if (pid == 0 || !of_this_user(roots, pid)) return holder;
+    char path[path_size];
+    if (!format_path(path, "%s/%d/comm", roots.proc, static_cast<int>(pid))) return holder;
     char comm[sizeof holder.name + 1];
     const long length = read_text(path, comm, sizeof comm);
     if (length <= 0) return holder;  // ended meanwhile
@@ -138,4 +151,12 @@ DeviceHolder find_device_holder(int card, unsigned port) {
         holder.name[i] = byte < 0x20 || byte == 0x7f ? '?' : comm[i];
     }
     return holder;
+}
+
+}  // namespace
+
+DeviceHolder find_device_holder(int card, unsigned port) { return find_holder({"/proc", "/dev"}, card, port); }
+
+DeviceHolder find_device_holder_under(const char* proc, const char* dev, int card, unsigned port) {
+    return find_holder({proc, dev}, card, port);
 }

@@ -21,3 +21,9 @@ struct DeviceHolder {
 // of the device's output in /proc/asound/card<card>/midi<D>, else a process
 // of this user with /dev/snd/midiC<card>D<D> open (/proc/PID/fd).
 DeviceHolder find_device_holder(int card, unsigned port);
+
+// The same lookup with `proc` standing for /proc and `dev` for /dev (a test's
+// tree of files): "<proc>/asound/card1/midi0", links in "<proc>/812/fd" to
+// "<dev>/snd/midiC1D0". A holder whose paths do not fit in 512 bytes is not
+// found.
+DeviceHolder find_device_holder_under(const char* proc, const char* dev, int card, unsigned port);

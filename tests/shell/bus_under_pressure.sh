@@ -36,8 +36,6 @@ bus=(--session --dest io.github.rifftap.panel --object-path /io/github/rifftap/p
 mix_on_bus() {
   gdbus call "${bus[@]}" --method org.freedesktop.DBus.Properties.Get io.github.rifftap.panel.Panel Mix 2>/dev/null
 }
-# bus_reads_mix N: the bus answers level N now (asked anew at each call).
-bus_reads_mix() { [ "$(mix_on_bus)" = "(<$1>,)" ]; }
 # stop PID: SIGTERM; true when PID then exits with status 0.
 stop() {
   kill -TERM "$1"
@@ -97,7 +95,7 @@ else
     fail "--mix 6 failed while the bus was stopped"
   else
     kill -CONT "$daemon"
-    if ! wait_seconds=30 wait_until bus_reads_mix 6; then
+    if ! wait_seconds=30 wait_until eval '[ "$(mix_on_bus)" = "(<6>,)" ]'; then
       fail "the panel did not answer on the bus once it went on: $(mix_on_bus)"
     elif ! stop "$panel_pid"; then
       fail "SIGTERM: $reason"

@@ -14,7 +14,12 @@ patience_ms=60000
 
 device_name="Velmorant RiffTap Pro"
 panel_pid="" emulator_pid=""
-# A command fail() runs before it ends the processes (gadget_lib.sh sets one).
+# The pids of the programs a script runs beside the panel (a holder of the
+# device, jackd, a bridge): fail() ends them (SIGKILL) first, end_neighbours
+# as the script's own course does.
+neighbours=""
+# A command fail() runs before it ends the panel and the emulator, once the
+# neighbours have ended (gadget_lib.sh sets one).
 on_fail=""
 mkdir -p "$work"
 cd "$work" || exit 1
@@ -32,6 +37,7 @@ now_ms() {
 # Ends what the script started, then fails it.
 fail() {
   echo "FAIL: $*"
+  for _pid in $neighbours; do kill -KILL "$_pid" 2>/dev/null; done
   [ -z "$on_fail" ] || $on_fail
   if [ -n "$panel_pid" ]; then
     panel_alive || echo "(the panel is no longer running)"
@@ -49,6 +55,23 @@ wait_for() {
     [ "$(now_ms)" -lt "$_deadline" ] || return 1
     sleep 0.02
   done
+}
+
+# end_neighbours: SIGTERM to the neighbours, all at once, and their exits
+# awaited; fails when one still runs patience_ms later. None are left.
+end_neighbours() {
+  [ -n "$neighbours" ] || return 0
+  # shellcheck disable=SC2086 # one word a pid
+  kill -TERM $neighbours 2>/dev/null
+  _deadline=$(($(now_ms) + patience_ms))
+  for _pid in $neighbours; do
+    while kill -0 "$_pid" 2>/dev/null; do
+      [ "$(now_ms)" -lt "$_deadline" ] || fail "the program of pid $_pid still runs $((patience_ms / 1000)) s after SIGTERM"
+      sleep 0.02
+    done
+    wait "$_pid" 2>/dev/null
+  done
+  neighbours=""
 }
 
 # write_settings MIX RING: the panel's settings file, as a user's last session left it.

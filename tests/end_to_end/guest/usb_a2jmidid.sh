@@ -10,13 +10,6 @@ work=/tmp/usb_a2jmidid
 . /tests/lib/panel_lib.sh
 . /tests/lib/gadget_lib.sh
 
-jackd_pid="" a2j_pid=""
-end_jack() {
-  for _pid in $a2j_pid $jackd_pid; do kill -KILL "$_pid" 2>/dev/null; done
-  gadget_unplug
-}
-on_fail=end_jack
-
 write_settings 12 1
 expect_resync 12 1 >expected
 # JACK's shared memory, which the guest's init does not mount; a2jmidid
@@ -27,10 +20,10 @@ export HOME=$work
 
 gadget_plug a2j
 jackd --no-realtime -d dummy >jackd.log 2>&1 &
-jackd_pid=$!
+neighbours=$!
 jack_wait -w -t 60 >/dev/null 2>&1 || fail "jackd did not start: $(cat jackd.log)"
 a2jmidid -e >a2jmidid.log 2>&1 &
-a2j_pid=$!
+neighbours="$neighbours $!"
 wait_for /proc/asound/seq/clients '"a2jmidid"' $patience_ms || fail "a2jmidid made no sequencer client: $(cat a2jmidid.log)"
 # "[User]" on 6.1, "[User Legacy]" on 6.12.
 a2j_client=$(sed -n 's/^Client *\([0-9]*\) : "a2jmidid" \[User.*/\1/p' /proc/asound/seq/clients)
@@ -49,7 +42,5 @@ wait_for panel.log "^Connected to $device_name \\($device_client:0\\)\$" $patien
 echo "beside a2jmidid -e (client $a2j_client, subscribed to the device): one full resynchronisation," \
   "to the device's own client $device_client"
 stop_panel_cleanly TERM
-kill -TERM "$a2j_pid" "$jackd_pid"
-wait "$a2j_pid" "$jackd_pid"
-a2j_pid="" jackd_pid=""
+end_neighbours
 gadget_unplug || fail "the unplug did not finish"

@@ -13,13 +13,6 @@ work=/tmp/usb_busy
 . /tests/lib/gadget_lib.sh
 export GADGET_MIDI_READER_TIMES=1
 
-holder_pid=""
-end_holder() {
-  [ -z "$holder_pid" ] || kill -KILL "$holder_pid" 2>/dev/null
-  gadget_unplug
-}
-on_fail=end_holder
-
 write_settings 12 1
 expect_resync 12 1 >expected
 
@@ -47,6 +40,7 @@ held() {
   done
   raw_midi_holder "$node" $2 2>"$1.holder" &
   holder_pid=$!
+  neighbours=$holder_pid
   wait_for "$1.holder" '^raw_midi_holder: holding' $patience_ms ||
     fail "$1: the holder did not open $node: $(cat "$1.holder")"
   start_panel
@@ -56,9 +50,7 @@ held() {
 # resynchronisation; sets release_ms to the time from the release to the
 # first message, to 0.1 ms ("812.4").
 release() {
-  kill -TERM "$holder_pid"
-  wait "$holder_pid"
-  holder_pid=""
+  end_neighbours
   receive_one_resync "$1" 12 1 "$1: after the release"
   _released=$(sed -n 's/^raw_midi_holder: released at \([0-9.]*\) ms$/\1/p' "$1.holder")
   _first=$(sed -n 's/^gadget_midi_reader: at \([0-9.]*\) ms$/\1/p' "$1.err" | head -n 1)

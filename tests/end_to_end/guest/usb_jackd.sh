@@ -8,13 +8,6 @@ work=/tmp/usb_jackd
 . /tests/lib/panel_lib.sh
 . /tests/lib/gadget_lib.sh
 
-jackd_pid=""
-end_jackd() {
-  [ -z "$jackd_pid" ] || kill -KILL "$jackd_pid" 2>/dev/null
-  gadget_unplug
-}
-on_fail=end_jackd
-
 write_settings 12 1
 expect_resync 12 1 >expected
 # JACK's shared memory, which the guest's init does not mount.
@@ -45,7 +38,7 @@ gadget_plug jackd
 card=$(sed -n "s/^ *\([0-9]*\) \[.*\]: USB-Audio - $device_name\$/\1/p" /proc/asound/cards)
 [ -n "$card" ] || fail "no card of the device in /proc/asound/cards: $(cat /proc/asound/cards)"
 ALSA_CONFIG_PATH=$work/alsa-jack.conf jackd --no-realtime -X alsarawmidi -d dummy >jackd.log 2>&1 &
-jackd_pid=$!
+neighbours=$!
 wait_for jackd.log "Starting 'alsarawmidi' driver" $patience_ms || fail "jackd did not start its raw MIDI driver: $(cat jackd.log)"
 wait_for /proc/asound/card"$card"/midi0 'Owner PID' $patience_ms ||
   fail "jackd does not hold the device's raw MIDI device: $(cat /proc/asound/card"$card"/midi0) $(cat jackd.log)"
@@ -61,9 +54,7 @@ esac
 [ "$(grep -c '^raw' jackd.out)" = 0 ] || fail "messages reached the device while jackd held it"
 echo "beside jackd: $(grep "in use by jackd" panel.log | tail -n 1)"
 
-kill -TERM "$jackd_pid"
-wait "$jackd_pid"
-jackd_pid=""
+end_neighbours
 receive_one_resync jackd 12 1 "after jackd ended"
 stop_panel_cleanly TERM
 gadget_unplug || fail "the unplug did not finish"
