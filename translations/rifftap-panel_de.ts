@@ -472,6 +472,10 @@
         <source>--mix, --ring, --status, --list and --quit do not go with --autostart or --hidden</source>
         <translation>--mix, --ring, --status, --list und --quit passen nicht zu --autostart oder --hidden</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;With several units of the device plugged in, the &lt;i&gt;Unit&lt;/i&gt; menu lists them by their ids; the one checked is the one the panel drives. Each unit keeps its own level and ring, and the unit chosen last is driven again whenever it is plugged in.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Sind mehrere Einheiten des Geräts angeschlossen, listet das Menü &lt;i&gt;Einheit&lt;/i&gt; sie nach ihren Kennungen auf; die abgehakte ist die, die das Panel steuert. Jede Einheit behält ihren eigenen Pegel und Ring, und die zuletzt gewählte wird wieder gesteuert, sobald sie angeschlossen ist.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>

@@ -472,6 +472,10 @@
         <source>--mix, --ring, --status, --list and --quit do not go with --autostart or --hidden</source>
         <translation>--mix, --ring, --status, --list y --quit no van con --autostart ni --hidden</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;With several units of the device plugged in, the &lt;i&gt;Unit&lt;/i&gt; menu lists them by their ids; the one checked is the one the panel drives. Each unit keeps its own level and ring, and the unit chosen last is driven again whenever it is plugged in.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Con varias unidades del dispositivo conectadas, el menú &lt;i&gt;Unidad&lt;/i&gt; las lista por sus identificadores; la marcada es la que controla el panel. Cada unidad conserva su propio nivel y su anillo, y la unidad elegida en último lugar vuelve a controlarse en cuanto se conecta.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>

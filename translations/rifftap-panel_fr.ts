@@ -472,6 +472,10 @@
         <source>--mix, --ring, --status, --list and --quit do not go with --autostart or --hidden</source>
         <translation>--mix, --ring, --status, --list et --quit ne vont pas avec --autostart ni --hidden</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;With several units of the device plugged in, the &lt;i&gt;Unit&lt;/i&gt; menu lists them by their ids; the one checked is the one the panel drives. Each unit keeps its own level and ring, and the unit chosen last is driven again whenever it is plugged in.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Quand plusieurs unités de l&apos;appareil sont branchées, le menu &lt;i&gt;Unité&lt;/i&gt; les liste par leurs identifiants ; celle qui est cochée est celle que le panneau pilote. Chaque unité garde son propre niveau et son anneau, et l&apos;unité choisie en dernier est de nouveau pilotée dès qu&apos;elle est branchée.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>RuntimeFolder</name>
