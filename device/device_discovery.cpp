@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "device/main_dialog.h"
 
@@ -100,16 +99,8 @@ bool MainDialog::hold_device() {
         const auto count = static_cast<std::int32_t>(MIDIGetNumberOfDestinations());
         for (std::int32_t i = 0; i < count; ++i) {
             const auto index = static_cast<ItemCount>(i);
-            char name[64] = {};
-            StringRef string = nullptr;
             const MIDIEndpointRef listed = MIDIGetDestination(index);
-            MIDIObjectGetStringProperty(listed, kMIDIPropertyName, &string);
-            // An unreadable name does not match; the scan goes on.
-            if (string == nullptr) continue;
-            // A name that does not fit or convert leaves the buffer all zero.
-            platform::string_get_mac_roman(string, name, sizeof name);
-            platform::string_release(string);
-            if (std::memcmp(name, device_name, sizeof device_name) != 0) continue;
+            if (!names_the_device(listed)) continue;
             // A match the list lacks: the list is listed anew, whatever the count said.
             if (units_.index_of_destination(listed) < 0 && list_units(changes)) units_changed_ = true;
             held = units_.index_of_destination(listed);

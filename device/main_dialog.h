@@ -94,7 +94,11 @@ public:
     // another unit is driven, only the stored values of the named one
     // change, and it is driven when it appears. A unit neither present nor
     // with stored values changes nothing: unit_known reads false and nothing
-    // is sent or saved.
+    // is sent or saved. The choice is saved as a value is (by the caller's
+    // save with Saving::by_caller and bound controls). Once the chosen unit
+    // was driven, no other unit is driven while it is away (a replug of it
+    // leaves the others alone); it is driven again when it is back. The
+    // answer's `unit` is driven_unit() after the change.
     enum class Saving { now, by_caller };
     ChangeResult apply_change(const ControlChange& change, Saving saving = Saving::now);
 

@@ -102,13 +102,7 @@ bool UnitList::refresh(bool ids_as_listed) {
     for (std::int32_t i = 0; i < count && found < capacity; ++i) {
         const auto index = static_cast<ItemCount>(i);
         const MIDIEndpointRef destination = MIDIGetDestination(index);
-        char name[64] = {};
-        StringRef string = nullptr;
-        MIDIObjectGetStringProperty(destination, kMIDIPropertyName, &string);
-        if (string == nullptr) continue;
-        platform::string_get_mac_roman(string, name, sizeof name);
-        platform::string_release(string);
-        if (std::memcmp(name, device_name, sizeof device_name) != 0) continue;
+        if (!names_the_device(destination)) continue;
 
         PresentUnit unit;
         unit.destination = destination;
