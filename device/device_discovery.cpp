@@ -85,11 +85,15 @@ void MainDialog::find_device() {
 bool MainDialog::hold_device() {
     link_.destination = 0;
     load_choice();
+    // No unit listed and none chosen (a missing device's ticks): the scan
+    // reads the count of changes only once it finds a match, so that such a
+    // tick costs what it always cost.
+    const bool as_always = units_listed_ && units_.count() == 0 && choice_.chosen().empty();
     std::int32_t changes = units_changes_;
-    MIDIObjectGetIntegerProperty(link_.client, kMIDIPropertyDestinationChanges, &changes);
+    if (!as_always) MIDIObjectGetIntegerProperty(link_.client, kMIDIPropertyDestinationChanges, &changes);
     const bool moved = !units_listed_ || changes != units_changes_;
     int held = -1;  // in units_
-    if (moved || !choice_.chosen().empty() || units_.count() > 1) {
+    if (!as_always && (moved || !choice_.chosen().empty() || units_.count() > 1)) {
         if (list_units(changes)) units_changed_ = true;
         held = choice_.pick(units_);
         if (held >= 0) link_.destination = MIDIGetDestination(units_.list_index(held));
@@ -102,7 +106,10 @@ bool MainDialog::hold_device() {
             const MIDIEndpointRef listed = MIDIGetDestination(index);
             if (!names_the_device(listed)) continue;
             // A match the list lacks: the list is listed anew, whatever the count said.
-            if (units_.index_of_destination(listed) < 0 && list_units(changes)) units_changed_ = true;
+            if (units_.index_of_destination(listed) < 0) {
+                if (as_always) MIDIObjectGetIntegerProperty(link_.client, kMIDIPropertyDestinationChanges, &changes);
+                if (list_units(changes)) units_changed_ = true;
+            }
             held = units_.index_of_destination(listed);
             // The first match decides, even when its second fetch gives none.
             link_.destination = MIDIGetDestination(index);

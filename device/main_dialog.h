@@ -142,7 +142,9 @@ public:
     // time; true when that is not 0. With nothing chosen and one unit at most
     // listed since the destinations last changed, the scan is the first
     // match's, as it always was: later destinations are not examined once
-    // one matched. Otherwise units() is listed anew. The dialog's values
+    // one matched; with none listed, the client's count of changes is read
+    // only once a match is found, so a missing device's tick costs what it
+    // always cost. Otherwise units() is listed anew. The dialog's values
     // become the held unit's (with bound controls, the controls are set to
     // them, and the values before are written under their keys).
     bool hold_device();

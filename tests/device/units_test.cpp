@@ -538,6 +538,28 @@ INSTANTIATE_TEST_SUITE_P(
                         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}}),
     [](const testing::TestParamInfo<ListCase>& case_info) { return std::string(case_info.param.label); });
 
+// What a tick asks of the MIDI system while the device is missing, as
+// before there were units: one count, each name, the client's offline state.
+TEST_F(UnitsTest, AMissingDevicesTickCostsWhatItAlwaysCost) {
+    for (const char* name : {"Synth", "Drum Machine", "Velmorant RiffTap Pr"}) memory::midi_add_destination(name);
+    open_with_controls();
+    const memory::MidiCounters before = memory::midi_counters();
+    tick();
+    const memory::MidiCounters& after = memory::midi_counters();
+    EXPECT_EQ(after.destination_counts - before.destination_counts, 1);
+    EXPECT_EQ(after.string_property_reads - before.string_property_reads, 3);
+    EXPECT_EQ(after.client_property_reads - before.client_property_reads, 1);
+    EXPECT_EQ(after.integer_property_reads - before.integer_property_reads, 0);
+    EXPECT_TRUE(memory::midi_sent().empty());
+
+    // The device plugged in is found at the next tick and listed.
+    const MIDIEndpointRef unit = plug(first_id);
+    tick();
+    EXPECT_EQ(sent_to(unit), resync(0, ring_on));
+    ASSERT_EQ(memory::midi_sent().size(), 33u);
+    EXPECT_EQ(memory::midi_sent()[0].destination, unit);
+}
+
 TEST_F(UnitsTest, TheListFollowsTheDestinationsAtPresentTicksWithoutAScan) {
     const MIDIEndpointRef first = plug(first_id);
     MainDialog& panel = open_with_controls();
