@@ -339,10 +339,6 @@
         <translation>Gibt den Zustand des Geräts, den Mischpegel und den Ring aus und beendet sich.</translation>
     </message>
     <message>
-        <source>With --status: prints it as JSON.</source>
-        <translation>Mit --status: gibt ihn als JSON aus.</translation>
-    </message>
-    <message>
         <source>Ends the running panel, saving as Quit does, and exits.</source>
         <translation>Beendet das laufende Panel, speichert dabei wie Beenden, und beendet sich.</translation>
     </message>
@@ -353,14 +349,6 @@
     <message>
         <source>--ring takes on, off or toggle, not &apos;%1&apos;</source>
         <translation>--ring erwartet on, off oder toggle, nicht „%1“</translation>
-    </message>
-    <message>
-        <source>--json goes with --status</source>
-        <translation>--json gehört zu --status</translation>
-    </message>
-    <message>
-        <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
-        <translation>--mix, --ring, --status und --quit passen nicht zu --autostart oder --hidden</translation>
     </message>
     <message>
         <source>The control panel of the %1: its mix level and its ring.</source>
@@ -451,6 +439,42 @@
         <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
         <extracomment>%1 is the program&apos;s name, %2 the value of DISPLAY, %3 the seconds waited.</extracomment>
         <translation>%1: keine Anzeige: der X-Server von DISPLAY=%2 hat die Verbindung angenommen, aber in %3 s nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>With --status or --list: prints it as JSON.</source>
+        <translation>Mit --status oder --list: gibt es als JSON aus.</translation>
+    </message>
+    <message>
+        <source>Prints the units of the device present, one a line: the id, the sequencer address, and * at the one driven; and exits.</source>
+        <translation>Gibt die angeschlossenen Einheiten des Geräts aus, eine je Zeile: die Kennung, die Sequencer-Adresse und * bei der gesteuerten; und beendet sich.</translation>
+    </message>
+    <message>
+        <source>With --mix, --ring or --status: acts on the unit ID (as --list shows it). Alone: the panel drives that unit from now on, starting if none runs.</source>
+        <translation>Mit --mix, --ring oder --status: wirkt auf die Einheit ID (wie --list sie zeigt). Allein: Das Panel steuert von nun an diese Einheit und startet, wenn keines läuft.</translation>
+    </message>
+    <message>
+        <source>--device takes the id of a unit, as --list shows it, not &apos;%1&apos;</source>
+        <translation>--device erwartet die Kennung einer Einheit, wie --list sie zeigt, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--json goes with --status or --list</source>
+        <translation>--json gehört zu --status oder --list</translation>
+    </message>
+    <message>
+        <source>--list does not go with --mix, --ring, --status, --quit or --device</source>
+        <translation>--list passt nicht zu --mix, --ring, --status, --quit oder --device</translation>
+    </message>
+    <message>
+        <source>--device does not go with --quit or --autostart</source>
+        <translation>--device passt nicht zu --quit oder --autostart</translation>
+    </message>
+    <message>
+        <source>--mix, --ring, --status, --list and --quit do not go with --autostart or --hidden</source>
+        <translation>--mix, --ring, --status, --list und --quit passen nicht zu --autostart oder --hidden</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;With several units of the device plugged in, the &lt;i&gt;Unit&lt;/i&gt; menu lists them by their ids; the one checked is the one the panel drives. Each unit keeps its own level and ring, and the unit chosen last is driven again whenever it is plugged in.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Sind mehrere Einheiten des Geräts angeschlossen, listet das Menü &lt;i&gt;Einheit&lt;/i&gt; sie nach ihren Kennungen auf; die abgehakte ist die, die das Panel steuert. Jede Einheit behält ihren eigenen Pegel und Ring, und die zuletzt gewählte wird wieder gesteuert, sobald sie angeschlossen ist.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -705,12 +729,46 @@
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 wird von einem anderen Programm verwendet</translation>
     </message>
+    <message>
+        <source>%1 — %2, %3 of %4 units</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Connected to Velmorant RiffTap Pro (20:0)&quot;), %2 the id of the unit it drives (as &quot;RTP0002&quot;, never translated), %3 its place among the %4 units of the device present.</extracomment>
+        <translation>%1 — %2, %3 von %4 Einheiten</translation>
+    </message>
+    <message>
+        <source>%1 — %2, the unit chosen, is not present</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Looking for Velmorant RiffTap Pro…&quot;), %2 the id of the unit last chosen (as &quot;RTP0002&quot;, never translated), which the panel waits for while other units are present.</extracomment>
+        <translation>%1 — %2, die gewählte Einheit, ist nicht angeschlossen</translation>
+    </message>
 </context>
 <context>
     <name>TerminationSignals</name>
     <message>
         <source>cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving its settings</source>
         <translation>SIGINT, SIGTERM und SIGHUP lassen sich nicht abfangen (%1): sie beenden das Programm sofort, ohne seine Einstellungen zu speichern</translation>
+    </message>
+</context>
+<context>
+    <name>UnitListing</name>
+    <message>
+        <source>(an id made of the client&apos;s number: it can change when the units are plugged in another order)</source>
+        <translation>(eine Kennung aus der Nummer des Clients: Sie kann sich ändern, wenn die Einheiten in anderer Reihenfolge angeschlossen werden)</translation>
+    </message>
+    <message>
+        <source>no unit %1 is known, and none is present</source>
+        <extracomment>%1 is a unit&apos;s id as the user gave it.</extracomment>
+        <translation>keine Einheit %1 bekannt, und keine ist angeschlossen</translation>
+    </message>
+    <message>
+        <source>no unit %1 is known; the units present are %2</source>
+        <extracomment>%1 is a unit&apos;s id as the user gave it, %2 the ids of the units present, separated by commas.</extracomment>
+        <translation>keine Einheit %1 bekannt; angeschlossen sind %2</translation>
+    </message>
+</context>
+<context>
+    <name>UnitMenu</name>
+    <message>
+        <source>&amp;Unit</source>
+        <translation>&amp;Einheit</translation>
     </message>
 </context>
 <context>

@@ -339,10 +339,6 @@
         <translation>Muestra el estado del dispositivo, el nivel de mezcla y el anillo, y sale.</translation>
     </message>
     <message>
-        <source>With --status: prints it as JSON.</source>
-        <translation>Con --status: lo muestra en JSON.</translation>
-    </message>
-    <message>
         <source>Ends the running panel, saving as Quit does, and exits.</source>
         <translation>Cierra el panel en ejecución guardando como Salir, y sale.</translation>
     </message>
@@ -353,14 +349,6 @@
     <message>
         <source>--ring takes on, off or toggle, not &apos;%1&apos;</source>
         <translation>--ring espera on, off o toggle, no «%1»</translation>
-    </message>
-    <message>
-        <source>--json goes with --status</source>
-        <translation>--json va con --status</translation>
-    </message>
-    <message>
-        <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
-        <translation>--mix, --ring, --status y --quit no van con --autostart ni --hidden</translation>
     </message>
     <message>
         <source>The control panel of the %1: its mix level and its ring.</source>
@@ -451,6 +439,42 @@
         <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
         <extracomment>%1 is the program&apos;s name, %2 the value of DISPLAY, %3 the seconds waited.</extracomment>
         <translation>%1: sin pantalla: el servidor X de DISPLAY=%2 aceptó la conexión pero no respondió en %3 s</translation>
+    </message>
+    <message>
+        <source>With --status or --list: prints it as JSON.</source>
+        <translation>Con --status o --list: lo muestra en JSON.</translation>
+    </message>
+    <message>
+        <source>Prints the units of the device present, one a line: the id, the sequencer address, and * at the one driven; and exits.</source>
+        <translation>Muestra las unidades del dispositivo presentes, una por línea: el identificador, la dirección del secuenciador y * en la que se controla; y sale.</translation>
+    </message>
+    <message>
+        <source>With --mix, --ring or --status: acts on the unit ID (as --list shows it). Alone: the panel drives that unit from now on, starting if none runs.</source>
+        <translation>Con --mix, --ring o --status: actúa sobre la unidad ID (como la muestra --list). Sola: el panel controla esa unidad desde ahora, y se inicia si no hay ninguno en ejecución.</translation>
+    </message>
+    <message>
+        <source>--device takes the id of a unit, as --list shows it, not &apos;%1&apos;</source>
+        <translation>--device espera el identificador de una unidad, como lo muestra --list, no «%1»</translation>
+    </message>
+    <message>
+        <source>--json goes with --status or --list</source>
+        <translation>--json va con --status o --list</translation>
+    </message>
+    <message>
+        <source>--list does not go with --mix, --ring, --status, --quit or --device</source>
+        <translation>--list no va con --mix, --ring, --status, --quit ni --device</translation>
+    </message>
+    <message>
+        <source>--device does not go with --quit or --autostart</source>
+        <translation>--device no va con --quit ni --autostart</translation>
+    </message>
+    <message>
+        <source>--mix, --ring, --status, --list and --quit do not go with --autostart or --hidden</source>
+        <translation>--mix, --ring, --status, --list y --quit no van con --autostart ni --hidden</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;With several units of the device plugged in, the &lt;i&gt;Unit&lt;/i&gt; menu lists them by their ids; the one checked is the one the panel drives. Each unit keeps its own level and ring, and the unit chosen last is driven again whenever it is plugged in.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Con varias unidades del dispositivo conectadas, el menú &lt;i&gt;Unidad&lt;/i&gt; las lista por sus identificadores; la marcada es la que controla el panel. Cada unidad conserva su propio nivel y su anillo, y la unidad elegida en último lugar vuelve a controlarse en cuanto se conecta.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -705,12 +729,46 @@
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 está en uso por otro programa</translation>
     </message>
+    <message>
+        <source>%1 — %2, %3 of %4 units</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Connected to Velmorant RiffTap Pro (20:0)&quot;), %2 the id of the unit it drives (as &quot;RTP0002&quot;, never translated), %3 its place among the %4 units of the device present.</extracomment>
+        <translation>%1 — %2, %3 de %4 unidades</translation>
+    </message>
+    <message>
+        <source>%1 — %2, the unit chosen, is not present</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Looking for Velmorant RiffTap Pro…&quot;), %2 the id of the unit last chosen (as &quot;RTP0002&quot;, never translated), which the panel waits for while other units are present.</extracomment>
+        <translation>%1 — %2, la unidad elegida, no está presente</translation>
+    </message>
 </context>
 <context>
     <name>TerminationSignals</name>
     <message>
         <source>cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving its settings</source>
         <translation>no se pueden capturar SIGINT, SIGTERM y SIGHUP (%1): terminan el panel en el acto, sin guardar sus ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>UnitListing</name>
+    <message>
+        <source>(an id made of the client&apos;s number: it can change when the units are plugged in another order)</source>
+        <translation>(un identificador hecho con el número del cliente: puede cambiar cuando las unidades se conectan en otro orden)</translation>
+    </message>
+    <message>
+        <source>no unit %1 is known, and none is present</source>
+        <extracomment>%1 is a unit&apos;s id as the user gave it.</extracomment>
+        <translation>no se conoce ninguna unidad %1, y no hay ninguna presente</translation>
+    </message>
+    <message>
+        <source>no unit %1 is known; the units present are %2</source>
+        <extracomment>%1 is a unit&apos;s id as the user gave it, %2 the ids of the units present, separated by commas.</extracomment>
+        <translation>no se conoce ninguna unidad %1; las unidades presentes son %2</translation>
+    </message>
+</context>
+<context>
+    <name>UnitMenu</name>
+    <message>
+        <source>&amp;Unit</source>
+        <translation>&amp;Unidad</translation>
     </message>
 </context>
 <context>

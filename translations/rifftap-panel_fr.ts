@@ -339,10 +339,6 @@
         <translation>Affiche l&apos;état de l&apos;appareil, le niveau de mixage et l&apos;anneau, puis quitte.</translation>
     </message>
     <message>
-        <source>With --status: prints it as JSON.</source>
-        <translation>Avec --status : l&apos;affiche en JSON.</translation>
-    </message>
-    <message>
         <source>Ends the running panel, saving as Quit does, and exits.</source>
         <translation>Termine le panneau en cours d&apos;exécution en enregistrant comme Quitter, puis quitte.</translation>
     </message>
@@ -353,14 +349,6 @@
     <message>
         <source>--ring takes on, off or toggle, not &apos;%1&apos;</source>
         <translation>--ring attend on, off ou toggle, pas « %1 »</translation>
-    </message>
-    <message>
-        <source>--json goes with --status</source>
-        <translation>--json va avec --status</translation>
-    </message>
-    <message>
-        <source>--mix, --ring, --status and --quit do not go with --autostart or --hidden</source>
-        <translation>--mix, --ring, --status et --quit ne vont pas avec --autostart ni --hidden</translation>
     </message>
     <message>
         <source>The control panel of the %1: its mix level and its ring.</source>
@@ -451,6 +439,42 @@
         <source>%1: no display: the X server of DISPLAY=%2 took the connection but did not answer in %3 s</source>
         <extracomment>%1 is the program&apos;s name, %2 the value of DISPLAY, %3 the seconds waited.</extracomment>
         <translation>%1 : pas d&apos;affichage : le serveur X de DISPLAY=%2 a accepté la connexion mais n&apos;a pas répondu en %3 s</translation>
+    </message>
+    <message>
+        <source>With --status or --list: prints it as JSON.</source>
+        <translation>Avec --status ou --list : l&apos;affiche en JSON.</translation>
+    </message>
+    <message>
+        <source>Prints the units of the device present, one a line: the id, the sequencer address, and * at the one driven; and exits.</source>
+        <translation>Affiche les unités de l&apos;appareil présentes, une par ligne : l&apos;identifiant, l&apos;adresse du séquenceur, et * pour celle qui est pilotée ; puis quitte.</translation>
+    </message>
+    <message>
+        <source>With --mix, --ring or --status: acts on the unit ID (as --list shows it). Alone: the panel drives that unit from now on, starting if none runs.</source>
+        <translation>Avec --mix, --ring ou --status : agit sur l&apos;unité ID (telle que --list l&apos;affiche). Seule : le panneau pilote désormais cette unité, et démarre si aucun n&apos;est en cours d&apos;exécution.</translation>
+    </message>
+    <message>
+        <source>--device takes the id of a unit, as --list shows it, not &apos;%1&apos;</source>
+        <translation>--device attend l&apos;identifiant d&apos;une unité, tel que --list l&apos;affiche, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>--json goes with --status or --list</source>
+        <translation>--json va avec --status ou --list</translation>
+    </message>
+    <message>
+        <source>--list does not go with --mix, --ring, --status, --quit or --device</source>
+        <translation>--list ne va pas avec --mix, --ring, --status, --quit ni --device</translation>
+    </message>
+    <message>
+        <source>--device does not go with --quit or --autostart</source>
+        <translation>--device ne va pas avec --quit ni --autostart</translation>
+    </message>
+    <message>
+        <source>--mix, --ring, --status, --list and --quit do not go with --autostart or --hidden</source>
+        <translation>--mix, --ring, --status, --list et --quit ne vont pas avec --autostart ni --hidden</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;With several units of the device plugged in, the &lt;i&gt;Unit&lt;/i&gt; menu lists them by their ids; the one checked is the one the panel drives. Each unit keeps its own level and ring, and the unit chosen last is driven again whenever it is plugged in.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Quand plusieurs unités de l&apos;appareil sont branchées, le menu &lt;i&gt;Unité&lt;/i&gt; les liste par leurs identifiants ; celle qui est cochée est celle que le panneau pilote. Chaque unité garde son propre niveau et son anneau, et l&apos;unité choisie en dernier est de nouveau pilotée dès qu&apos;elle est branchée.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -705,12 +729,46 @@
         <extracomment>%1 is the device&apos;s name, never translated.</extracomment>
         <translation>%1 est utilisé par un autre programme</translation>
     </message>
+    <message>
+        <source>%1 — %2, %3 of %4 units</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Connected to Velmorant RiffTap Pro (20:0)&quot;), %2 the id of the unit it drives (as &quot;RTP0002&quot;, never translated), %3 its place among the %4 units of the device present.</extracomment>
+        <translation>%1 — %2, %3 sur %4 unités</translation>
+    </message>
+    <message>
+        <source>%1 — %2, the unit chosen, is not present</source>
+        <extracomment>%1 is the device&apos;s status (&quot;Looking for Velmorant RiffTap Pro…&quot;), %2 the id of the unit last chosen (as &quot;RTP0002&quot;, never translated), which the panel waits for while other units are present.</extracomment>
+        <translation>%1 — %2, l&apos;unité choisie, n&apos;est pas présente</translation>
+    </message>
 </context>
 <context>
     <name>TerminationSignals</name>
     <message>
         <source>cannot catch SIGINT, SIGTERM and SIGHUP (%1): they end the panel at once, without saving its settings</source>
         <translation>impossible d&apos;intercepter SIGINT, SIGTERM et SIGHUP (%1) : ils arrêtent le panneau aussitôt, sans enregistrer ses réglages</translation>
+    </message>
+</context>
+<context>
+    <name>UnitListing</name>
+    <message>
+        <source>(an id made of the client&apos;s number: it can change when the units are plugged in another order)</source>
+        <translation>(un identifiant fait du numéro du client : il peut changer quand les unités sont branchées dans un autre ordre)</translation>
+    </message>
+    <message>
+        <source>no unit %1 is known, and none is present</source>
+        <extracomment>%1 is a unit&apos;s id as the user gave it.</extracomment>
+        <translation>aucune unité %1 n&apos;est connue, et aucune n&apos;est présente</translation>
+    </message>
+    <message>
+        <source>no unit %1 is known; the units present are %2</source>
+        <extracomment>%1 is a unit&apos;s id as the user gave it, %2 the ids of the units present, separated by commas.</extracomment>
+        <translation>aucune unité %1 n&apos;est connue ; les unités présentes sont %2</translation>
+    </message>
+</context>
+<context>
+    <name>UnitMenu</name>
+    <message>
+        <source>&amp;Unit</source>
+        <translation>&amp;Unité</translation>
     </message>
 </context>
 <context>

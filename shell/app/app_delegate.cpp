@@ -60,7 +60,11 @@ QString AppDelegate::help_text() {
                "always ends it.</p>"
                "<p>The slider, the checkbox and the window position are saved when the window closes. "
                "Without the device, try the panel with <tt>rifftap-emulator</tt>.</p>")
-        .arg(bundle_text("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped());
+               .arg(bundle_text("CFBundleName").toHtmlEscaped(), QString::fromLatin1(device_name).toHtmlEscaped()) +
+           QObject::tr(
+               "<p>With several units of the device plugged in, the <i>Unit</i> menu lists them by their ids; "
+               "the one checked is the one the panel drives. Each unit keeps its own level and ring, and the "
+               "unit chosen last is driven again whenever it is plugged in.</p>");
 }
 
 bool AppDelegate::should_finish_launching() {

@@ -71,13 +71,16 @@ public:
     bool platform_chosen() const { return parser_.isSet(QStringLiteral("platform")); }
     // --autostart's value (on: true), or none without it.
     std::optional<bool> autostart() const { return autostart_; }
-    // The request of --mix, --ring and --quit.
+    // The request of --device, --mix, --ring and --quit.
     const ControlRequest& request() const { return request_; }
-    bool status() const { return parser_.isSet(status_); }
-    bool json() const { return parser_.isSet(json_); }
+    ControlOutput output() const { return {parser_.isSet(status_), parser_.isSet(list_), parser_.isSet(json_)}; }
+    // --device alone (or with --hidden): the unit is chosen, and the panel
+    // then starts unless one runs.
+    bool chooses_unit() const { return !request_.unit.empty() && !control_; }
     // Nothing to print or do before the panel starts: no --help, --version,
-    // --autostart, nor any of --mix, --ring, --status, --json and --quit.
-    bool starts_the_panel() const { return !help() && !version() && !autostart_ && !control_; }
+    // --autostart, nor any of --mix, --ring, --status, --json, --list,
+    // --quit and --device.
+    bool starts_the_panel() const { return !help() && !version() && !autostart_ && !control_ && !chooses_unit(); }
 
     QString usage() const { return parser_.helpText(); }
 
@@ -95,6 +98,8 @@ private:
     QCommandLineOption status_;
     QCommandLineOption json_;
     QCommandLineOption quit_;
+    QCommandLineOption list_;
+    QCommandLineOption device_;
     std::optional<bool> autostart_;
     ControlRequest request_;
     bool control_ = false;
@@ -133,14 +138,21 @@ PanelCommandLine::PanelCommandLine()
             QStringLiteral("on|off|toggle")),
       status_(QStringLiteral("status"),
               QObject::tr("Prints the device's status, the mix level and the ring, and exits.")),
-      json_(QStringLiteral("json"), QObject::tr("With --status: prints it as JSON.")),
-      quit_(QStringLiteral("quit"), QObject::tr("Ends the running panel, saving as Quit does, and exits.")) {
+      json_(QStringLiteral("json"), QObject::tr("With --status or --list: prints it as JSON.")),
+      quit_(QStringLiteral("quit"), QObject::tr("Ends the running panel, saving as Quit does, and exits.")),
+      list_(QStringLiteral("list"),
+            QObject::tr("Prints the units of the device present, one a line: the id, the sequencer address, and * "
+                        "at the one driven; and exits.")),
+      device_(QStringLiteral("device"),
+              QObject::tr("With --mix, --ring or --status: acts on the unit ID (as --list shows it). Alone: the "
+                          "panel drives that unit from now on, starting if none runs."),
+              QStringLiteral("ID")) {
     parser_.setApplicationDescription(
         QObject::tr("The control panel of the %1: its mix level and its ring.").arg(QLatin1String(device_name)));
     // Qt's own options are written with one dash.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const QCommandLineOption* option :
-         {&help_, &version_, &hidden_, &autostart_option_, &mix_, &ring_, &status_, &json_, &quit_}) {
+         {&help_, &version_, &hidden_, &autostart_option_, &mix_, &ring_, &status_, &json_, &list_, &device_, &quit_}) {
         parser_.addOption(*option);
     }
     accept_qt_options(parser_);
@@ -159,7 +171,7 @@ QString PanelCommandLine::misuse() {
     // Qt's own options are QApplication's, and as it takes them.
     const QStringList found = parser_.optionNames();
     for (const QCommandLineOption* option :
-         {&help_, &version_, &hidden_, &autostart_option_, &mix_, &ring_, &status_, &json_, &quit_}) {
+         {&help_, &version_, &hidden_, &autostart_option_, &mix_, &ring_, &status_, &json_, &list_, &device_, &quit_}) {
         qsizetype times = 0;
         for (const QString& name : option->names()) times += found.count(name);
         if (times > 1) {
@@ -178,17 +190,29 @@ QString PanelCommandLine::misuse() {
         }
     }
     request_.quit = parser_.isSet(quit_);
-    control_ =
-        parser_.isSet(mix_) || parser_.isSet(ring_) || parser_.isSet(status_) || parser_.isSet(json_) || request_.quit;
+    control_ = parser_.isSet(mix_) || parser_.isSet(ring_) || parser_.isSet(status_) || parser_.isSet(json_) ||
+               parser_.isSet(list_) || request_.quit;
+    if (parser_.isSet(device_) && !request_.set_unit(parser_.value(device_))) {
+        return QObject::tr("--device takes the id of a unit, as --list shows it, not '%1'").arg(parser_.value(device_));
+    }
     if (parser_.isSet(mix_) && !request_.set_mix(parser_.value(mix_))) {
         return QObject::tr("--mix takes a level from 0 to 32, or a step +N or -N, not '%1'").arg(parser_.value(mix_));
     }
     if (parser_.isSet(ring_) && !request_.set_ring(parser_.value(ring_).toLower())) {
         return QObject::tr("--ring takes on, off or toggle, not '%1'").arg(parser_.value(ring_));
     }
-    if (parser_.isSet(json_) && !parser_.isSet(status_)) return QObject::tr("--json goes with --status");
+    if (parser_.isSet(json_) && !parser_.isSet(status_) && !parser_.isSet(list_)) {
+        return QObject::tr("--json goes with --status or --list");
+    }
+    if (parser_.isSet(list_) && (parser_.isSet(mix_) || parser_.isSet(ring_) || parser_.isSet(status_) ||
+                                 request_.quit || parser_.isSet(device_))) {
+        return QObject::tr("--list does not go with --mix, --ring, --status, --quit or --device");
+    }
+    if (parser_.isSet(device_) && (request_.quit || autostart_)) {
+        return QObject::tr("--device does not go with --quit or --autostart");
+    }
     if (control_ && (autostart_ || parser_.isSet(hidden_))) {
-        return QObject::tr("--mix, --ring, --status and --quit do not go with --autostart or --hidden");
+        return QObject::tr("--mix, --ring, --status, --list and --quit do not go with --autostart or --hidden");
     }
     return {};
 }
@@ -208,8 +232,10 @@ int set_autostart(bool on) {
 
 // What the command line prints or does instead of starting the panel, in the
 // user's language: its texts are read again under the catalogues, the
-// panel's and Qt's (the usage's headings, the parser's errors).
-int answer_in_the_users_language(const QStringList& arguments) {
+// panel's and Qt's (the usage's headings, the parser's errors). Answers the
+// exit status, or none when the panel is to start after all (--device with
+// no panel running).
+std::optional<int> answer_in_the_users_language(const QStringList& arguments) {
     // The program's name as the usage shows it, whatever path started it.
     static char name[] = "rifftap-panel";
     static char* application_arguments[] = {name, nullptr};
@@ -229,9 +255,16 @@ int answer_in_the_users_language(const QStringList& arguments) {
         return EXIT_SUCCESS;
     }
     if (const std::optional<bool> turn_on = line.autostart()) return set_autostart(*turn_on);
+    if (line.chooses_unit()) {
+        // The running panel drives the unit; with none, the choice is saved
+        // and the panel starts with it.
+        bool panel_reached = true;
+        const int status = run_control_command(line.request(), {}, &panel_reached);
+        return status != EXIT_SUCCESS || panel_reached ? std::optional<int>(status) : std::nullopt;
+    }
     // Nothing to close: a signal ends the command at once.
     TerminationSignals::end_at_first_signal();
-    return run_control_command(line.request(), line.status(), line.json());
+    return run_control_command(line.request(), line.output());
 }
 
 }  // namespace
@@ -248,7 +281,9 @@ std::optional<int> handle_command_line(int argc, char** argv, LaunchOptions& opt
         print(stdout, QStringLiteral("%1 %2\n").arg(QLatin1String(program), QLatin1String(RIFFTAP_VERSION)));
         return EXIT_SUCCESS;
     }
-    if (!usable || !line.starts_the_panel()) return answer_in_the_users_language(arguments);
+    if (!usable || !line.starts_the_panel()) {
+        if (const std::optional<int> status = answer_in_the_users_language(arguments)) return status;
+    }
     options.hidden = line.hidden();
     options.activation_token = activation_token::from_environment();
 

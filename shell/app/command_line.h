@@ -13,8 +13,14 @@
 //                  (autostart.h) and says which on standard output; exit
 //                  status 0, or 1 with the reason on standard error when it
 //                  cannot; nothing else starts
-//   --mix, --ring, --status, --json, --quit
+//   --mix, --ring, --status, --json, --list, --quit, and --device with them
 //                  the request to the panel (run_control_command)
+//   --device ID    alone (or with --hidden): the running panel drives the
+//                  unit ID from now on, and the command ends; with none
+//                  running the choice is saved, as with --mix, and the panel
+//                  starts, driving it. A unit neither present nor remembered
+//                  is an error: it is said with the ids present, exit
+//                  status 1, and nothing starts
 //   anything else  an unknown option, value or any argument, or one of the
 //                  panel's options given twice: the reason and a pointer to
 //                  --help, two lines on standard error; exit status 2

@@ -4,11 +4,14 @@
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
+#include <QtCore/QVariant>
 
 namespace {
 
 // Where the build puts the panel's catalogues among the program's resources.
 constexpr const char* catalogue_folder = ":/rifftap-panel/translations";
+// The application object's property that tells its catalogues are installed.
+constexpr const char* installed_property = "rifftap_translations_installed";
 
 // The panel's catalogue of the user's language into `translator`; false for
 // English or a language the panel does not speak.
@@ -20,10 +23,12 @@ bool load_own(QTranslator& translator) {
 }  // namespace
 
 void install_translations() {
-    static bool installed = false;
-    if (installed || QCoreApplication::instance() == nullptr) return;
-    installed = true;
-    auto* own = new QTranslator(QCoreApplication::instance());
+    QCoreApplication* application = QCoreApplication::instance();
+    // Once per application object: the command line's, which may come
+    // before the panel's (--device), goes with its catalogues.
+    if (application == nullptr || application->property(installed_property).toBool()) return;
+    application->setProperty(installed_property, true);
+    auto* own = new QTranslator(application);
     if (!load_own(*own)) {
         delete own;
         return;  // English, or a language the panel does not speak: Qt's texts stay English too

@@ -9,7 +9,8 @@
 // read from Qt's translations folder (Debian's qt6-translations-l10n), and
 // without them Qt's texts stay English. English needs no catalogue. The
 // device's name is never in a catalogue. Main thread, once the application
-// object exists; nothing happens on a second call.
+// object exists; nothing happens on a second call for the same application
+// object.
 void install_translations();
 
 // `source`, a text of the panel's catalogue under `context` (marked with

@@ -16,8 +16,9 @@ public:
         failed,     // anything else (permissions, a path too long); see error()
     };
 
-    // The longest answer line taken, with its '\n'.
-    static constexpr int max_answer = 128;
+    // The longest answer line taken, with its '\n': room for the list of
+    // the units present (UnitListing).
+    static constexpr int max_answer = 4096;
 
     LocalLineClient() = default;
     ~LocalLineClient();

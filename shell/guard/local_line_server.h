@@ -42,8 +42,9 @@ public:
     static constexpr int max_connections = 8;
     static constexpr int line_deadline_ms = 500;
     // Bytes, the '\n' included: room for a raise request with a launcher's
-    // activation token (activation_token.h).
-    static constexpr int max_line = 128;
+    // activation token (activation_token.h), and for a control request that
+    // names a unit (ControlRequest).
+    static constexpr int max_line = 256;
     static constexpr int retry_ms = 100;
     // Descriptors below the process's limit that a connection never takes,
     // so that a settings save (a lock, the file, its replacement) still can.

@@ -17,6 +17,7 @@
 #include "shell/guard/runtime_folder.h"
 #include "shell/guard/settings_writer.h"
 #include "shell/remote/offline_control.h"
+#include "shell/remote/unit_listing.h"
 
 namespace {
 
@@ -25,13 +26,12 @@ constexpr int connect_wait_ms = 500;
 // A panel's answer waits for its save (the settings lock, an fsync).
 constexpr int answer_wait_ms = 10000;
 
-// Prints the status when asked; a write that fails (a full disk, a closed
-// pipe) is said and fails the command.
-int report(const PanelState& state, bool status, bool json) {
-    if (!status) return EXIT_SUCCESS;
-    const QByteArray line = (json ? state.json() : state.text()).toLocal8Bit() + '\n';
-    const bool written = std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) ==
-                         static_cast<std::size_t>(line.size());
+// Writes `text` to standard output; a write that fails (a full disk, a
+// closed pipe) is said and fails the command.
+int print(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+                         static_cast<std::size_t>(bytes.size());
     if (std::fflush(stdout) == 0 && written) return EXIT_SUCCESS;
     const int error = errno;
     platform::qt::say(
@@ -39,15 +39,44 @@ int report(const PanelState& state, bool status, bool json) {
     return status_failed;
 }
 
-int ask_panel(LocalLineClient& panel, const ControlRequest& request, bool status, bool json) {
+// Prints the status when asked.
+int report(const PanelState& state, const ControlOutput& output) {
+    if (!output.status) return EXIT_SUCCESS;
+    return print((output.json ? state.json() : state.text()) + QLatin1Char('\n'));
+}
+
+int report(const UnitListing& listing, const ControlOutput& output) {
+    return print(output.json ? listing.json() + QLatin1Char('\n') : listing.text());
+}
+
+int not_answered(const LocalLineClient& panel) {
+    platform::qt::say(
+        QCoreApplication::translate("ControlCommand", "the running panel did not answer (%1)").arg(panel.error()));
+    return status_failed;
+}
+
+// The running panel's units, asked on a connection of their own.
+std::optional<UnitListing> ask_units(LocalLineClient& panel, const QString& path) {
+    if (panel.connect_to(path, connect_wait_ms) != LocalLineClient::Reach::connected) return std::nullopt;
+    return UnitListing::from_answer(panel.ask(QByteArrayLiteral("units\n"), answer_wait_ms));
+}
+
+int ask_panel(LocalLineClient& panel, const QString& path, const ControlRequest& request, const ControlOutput& output) {
+    if (output.list) {
+        const std::optional<UnitListing> listing =
+            UnitListing::from_answer(panel.ask(QByteArrayLiteral("units\n"), answer_wait_ms));
+        return listing ? report(*listing, output) : not_answered(panel);
+    }
     const QByteArray answer = panel.ask(request.to_line() + '\n', answer_wait_ms);
     const std::optional<PanelState> state = PanelState::from_answer(answer);
-    if (!state) {
-        platform::qt::say(
-            QCoreApplication::translate("ControlCommand", "the running panel did not answer (%1)").arg(panel.error()));
+    if (!state) return not_answered(panel);
+    if (!state->unit_known) {
+        const std::optional<UnitListing> listing = ask_units(panel, path);
+        platform::qt::say(listing ? listing->unknown_unit(QString::fromStdString(request.unit))
+                                  : UnitListing().unknown_unit(QString::fromStdString(request.unit)));
         return status_failed;
     }
-    const int reported = report(*state, status, json);
+    const int reported = report(*state, output);
     if (!state->saved) {
         platform::qt::say(
             QCoreApplication::translate("ControlCommand", "the running panel made the change but could not save it"));
@@ -56,21 +85,23 @@ int ask_panel(LocalLineClient& panel, const ControlRequest& request, bool status
     return reported;
 }
 
-int apply_offline(const ControlRequest& request, bool status, bool json) {
+int apply_offline(const ControlRequest& request, const ControlOutput& output) {
     QString error;
-    const std::optional<PanelState> state = OfflineControl::apply(request, &error);
+    UnitListing listing;
+    const std::optional<PanelState> state = OfflineControl::apply(request, &error, &listing);
     if (!state) {
         platform::qt::say(error);
         return status_failed;
     }
     if (request.quit)
         platform::qt::say(QCoreApplication::translate("ControlCommand", "no panel is running: there is none to quit"));
-    return report(*state, status, json);
+    return output.list ? report(listing, output) : report(*state, output);
 }
 
 }  // namespace
 
-int run_control_command(const ControlRequest& request, bool status, bool json) {
+int run_control_command(const ControlRequest& request, const ControlOutput& output, bool* panel_reached) {
+    if (panel_reached != nullptr) *panel_reached = true;
     const RuntimeFolder::Found folder = RuntimeFolder::find();
     const QString path =
         folder.path.isEmpty() ? QString() : folder.path + QLatin1Char('/') + QLatin1String(RuntimeFolder::socket_name);
@@ -83,7 +114,7 @@ int run_control_command(const ControlRequest& request, bool status, bool json) {
                 .arg(folder.passed_over));
     } else {
         switch (panel.connect_to(path, connect_wait_ms)) {
-            case LocalLineClient::Reach::connected: return ask_panel(panel, request, status, json);
+            case LocalLineClient::Reach::connected: return ask_panel(panel, path, request, output);
             case LocalLineClient::Reach::busy:
                 platform::qt::say(
                     QCoreApplication::translate("ControlCommand", "a panel is running but does not answer"));
@@ -95,7 +126,9 @@ int run_control_command(const ControlRequest& request, bool status, bool json) {
     }
     std::unique_ptr<SettingsWriter> writer;
     switch (SettingsWriter::claim_for_change(&writer)) {
-        case SettingsWriter::Change::claimed: return apply_offline(request, status, json);
+        case SettingsWriter::Change::claimed:
+            if (panel_reached != nullptr) *panel_reached = false;
+            return apply_offline(request, output);
         case SettingsWriter::Change::settings_busy:
             platform::qt::say(QCoreApplication::translate(
                 "ControlCommand", "the settings stay locked by another process: nothing is changed"));
@@ -104,7 +137,7 @@ int run_control_command(const ControlRequest& request, bool status, bool json) {
     }
     // A panel that started since listens before it claims the settings.
     if (!path.isEmpty() && panel.connect_to(path, connect_wait_ms) == LocalLineClient::Reach::connected) {
-        return ask_panel(panel, request, status, json);
+        return ask_panel(panel, path, request, output);
     }
     const QString settings = platform::qt::QtPreferences::shared().path();
     platform::qt::say(

@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 
 #include "device/control_values.h"
+#include "shell/remote/unit_word.h"
 
 namespace {
 
@@ -41,8 +42,17 @@ bool ControlRequest::set_ring(const QString& value) {
     return true;
 }
 
+bool ControlRequest::set_unit(const QString& value) {
+    constexpr qsizetype longest_id = 63;
+    const QByteArray bytes = value.toUtf8();
+    if (bytes.isEmpty() || bytes.size() > longest_id) return false;
+    unit = bytes.toStdString();
+    return true;
+}
+
 QByteArray ControlRequest::to_line() const {
     QByteArray line = QByteArrayLiteral("control");
+    if (!unit.empty()) line += " unit=" + unit_word::encode(QString::fromStdString(unit));
     if (mix) {
         line += " mix=";
         if (mix_relative && *mix >= 0) line += '+';
@@ -60,7 +70,10 @@ std::optional<ControlRequest> ControlRequest::from_line(const QByteArray& line) 
     ControlRequest request;
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QByteArray& word = words.at(i);
-        if (word.startsWith("mix=") && !request.mix) {
+        if (word.startsWith("unit=") && request.unit.empty()) {
+            const std::optional<QString> unit = unit_word::decode(word.mid(5));
+            if (!unit || !request.set_unit(*unit)) return std::nullopt;
+        } else if (word.startsWith("mix=") && !request.mix) {
             if (!request.set_mix(QString::fromLatin1(word.mid(4)))) return std::nullopt;
         } else if (word.startsWith("ring=") && request.ring == Ring::keep) {
             if (!request.set_ring(QString::fromLatin1(word.mid(5)))) return std::nullopt;

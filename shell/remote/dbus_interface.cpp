@@ -20,6 +20,7 @@
 DBusInterface::DBusInterface(PanelControl* control, QObject* parent) : QDBusVirtualObject(parent), control_(control) {
     if (control != nullptr) {
         last_ = control->state();
+        last_units_ = control->unit_ids();
         connect(control, &PanelControl::changed, this, &DBusInterface::announce);
     }
     turn_.setSingleShot(true);
@@ -120,11 +121,14 @@ const char* const interface_xml = R"(  <interface name="io.github.rifftap.panel.
     <property name="Connected" type="b" access="read"/>
     <property name="Device" type="s" access="read"/>
     <property name="State" type="s" access="read"/>
+    <property name="Units" type="as" access="read"/>
+    <property name="Unit" type="s" access="readwrite"/>
   </interface>
 )";
 
-const QStringList property_names = {QStringLiteral("Mix"), QStringLiteral("Ring"), QStringLiteral("Connected"),
-                                    QStringLiteral("Device"), QStringLiteral("State")};
+const QStringList property_names = {QStringLiteral("Mix"),    QStringLiteral("Ring"),  QStringLiteral("Connected"),
+                                    QStringLiteral("Device"), QStringLiteral("State"), QStringLiteral("Units"),
+                                    QStringLiteral("Unit")};
 
 }  // namespace
 
@@ -215,6 +219,8 @@ QVariant DBusInterface::property_value(const QString& name) const {
     if (name == QLatin1String("Connected")) return state.connected();
     if (name == QLatin1String("Device")) return state.device();
     if (name == QLatin1String("State")) return state.state_name();
+    if (name == QLatin1String("Units")) return control_ == nullptr ? QStringList() : control_->unit_ids();
+    if (name == QLatin1String("Unit")) return state.unit;
     return {};
 }
 
@@ -237,12 +243,24 @@ std::optional<QDBusMessage> DBusInterface::set_property(const QDBusMessage& mess
             return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("Ring is a boolean"));
         }
         change = ControlChange::ring_to(value.toBool() ? ControlChange::Ring::on : ControlChange::Ring::off);
+    } else if (name == QLatin1String("Unit")) {
+        if (value.metaType() != QMetaType::fromType<QString>()) {
+            return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("Unit is a string"));
+        }
+        if (value.toString().isEmpty()) {
+            return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("Unit is the id of a unit"));
+        }
+        change.unit = value.toString().toStdString();
     } else {
         return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
                                         QStringLiteral("%1 is read only").arg(name));
     }
     if (control_ == nullptr) return message.createReply();
-    control_->change(change, MainDialog::Saving::by_caller);
+    if (!control_->change(change, MainDialog::Saving::by_caller).unit_known) {
+        return message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("no unit %1 is present or remembered; Units holds those present").arg(value.toString()));
+    }
     unsaved_sets_.push_back(message);
     if (!save_.isActive()) {
         const qint64 since = since_save_.isValid() ? since_save_.elapsed() : save_interval_ms;
@@ -274,7 +292,11 @@ void DBusInterface::announce() {
     if (now.connected() != last_.connected()) changed.insert(QStringLiteral("Connected"), now.connected());
     if (now.device() != last_.device()) changed.insert(QStringLiteral("Device"), now.device());
     if (now.state != last_.state) changed.insert(QStringLiteral("State"), now.state_name());
+    const QStringList units = control_->unit_ids();
+    if (units != last_units_) changed.insert(QStringLiteral("Units"), units);
+    if (now.unit != last_.unit) changed.insert(QStringLiteral("Unit"), now.unit);
     last_ = now;
+    last_units_ = units;
     if (changed.isEmpty()) return;
     QDBusMessage signal = QDBusMessage::createSignal(
         QLatin1String(path), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));

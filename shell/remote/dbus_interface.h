@@ -4,6 +4,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVirtualObject>
@@ -27,6 +28,15 @@ class PanelControl;
 //   State      string, read only: the device's state as the socket's answer
 //              names it (none, no-sequencer, looking, connected, refusing,
 //              busy)
+//   Units      array of strings, read only: the ids of the units of the
+//              device present (as shown: unit_text.h), in the order of the
+//              core's UnitList
+//   Unit       string, read and write: the id of the unit driven, or empty
+//              while none is; set to a unit's id (as Units gives it), the
+//              panel drives that unit, with its own values and its full
+//              resynchronisation, and remembers it; an id neither present
+//              nor remembered, or an empty one, answers InvalidArgs and
+//              changes nothing
 // Writes go to the dialog's one entry (PanelControl::change) at once; their
 // save is coalesced, at most one every save_interval_ms, and the reply to a
 // Set waits for it: a save that fails answers org.freedesktop.DBus.Error.Failed,
@@ -94,6 +104,7 @@ private:
 
     QPointer<PanelControl> control_;
     PanelState last_;
+    QStringList last_units_;
     bool object_registered_ = false;
     bool registered_ = false;
     std::deque<QDBusMessage> calls_;

@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "device/main_dialog.h"
+#include "device/unit_list.h"
+#include "shell/remote/unit_listing.h"
 #include "shell/window/panel_dialog.h"
+#include "shell/window/unit_text.h"
 
 PanelControl::PanelControl(PanelDialog* dialog, std::function<void()> quit, QObject* parent)
     : QObject(parent), dialog_(dialog), quit_(std::move(quit)) {
@@ -19,14 +22,32 @@ PanelState PanelControl::state() const {
     if (dialog == nullptr) return state;
     state.set_values(dialog->mix(), dialog->ring());
     state.set_status(dialog->status());
+    state.set_units(dialog->units(), dialog->driven_unit());
     return state;
+}
+
+UnitListing PanelControl::units() const {
+    const MainDialog* dialog = dialog_ == nullptr ? nullptr : dialog_->dialog();
+    return dialog == nullptr ? UnitListing() : UnitListing::of(*dialog);
+}
+
+QStringList PanelControl::unit_ids() const {
+    const MainDialog* dialog = dialog_ == nullptr ? nullptr : dialog_->dialog();
+    QStringList ids;
+    if (dialog == nullptr) return ids;
+    for (int i = 0; i < dialog->units().count(); ++i) ids << unit_text::shown(dialog->units()[i].id);
+    return ids;
 }
 
 PanelState PanelControl::change(const ControlChange& asked, MainDialog::Saving saving) {
     MainDialog* dialog = dialog_ == nullptr ? nullptr : dialog_->dialog();
-    const bool saved = dialog == nullptr || dialog->apply_change(asked, saving).saved;
+    if (dialog == nullptr) return state();
+    ControlChange change = asked;
+    if (!change.unit.empty()) change.unit = unit_text::id_of(dialog->units(), change.unit);
+    const ChangeResult result = dialog->apply_change(change, saving);
     PanelState after = state();
-    after.saved = saved;
+    after.saved = result.saved;
+    after.unit_known = result.unit_known;
     return after;
 }
 
@@ -37,7 +58,7 @@ bool PanelControl::save() {
 
 PanelState PanelControl::apply(const ControlRequest& request) {
     PanelState after;
-    if (request.changes()) {
+    if (request.changes() || !request.unit.empty()) {
         after = change(request);
     } else {
         after = state();
@@ -51,6 +72,7 @@ PanelState PanelControl::apply(const ControlRequest& request) {
 }
 
 QByteArray PanelControl::answer(const QByteArray& line) {
+    if (line == "units") return units().to_answer();
     const std::optional<ControlRequest> request = ControlRequest::from_line(line);
     return request ? apply(*request).to_answer() : QByteArray();
 }

@@ -8,7 +8,11 @@
 
 #include "device/control_values.h"
 #include "device/device_name.h"
+#include "device/unit_list.h"
+#include "shell/remote/json_text.h"
+#include "shell/remote/unit_word.h"
 #include "shell/window/status_line.h"
+#include "shell/window/unit_text.h"
 
 namespace {
 
@@ -30,27 +34,18 @@ const char* word_of(State state) {
     return "none";
 }
 
-// A JSON string of `text`, quoted, with what JSON escapes escaped.
-QString json_string(const QString& text) {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : text) {
-        if (c == u'"' || c == u'\\') {
-            quoted += u'\\';
-            quoted += c;
-        } else if (c.unicode() < 0x20) {
-            quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + u'"';
-}
-
 }  // namespace
 
 void PanelState::set_values(int core_mix, int core_ring) {
     mix = core_mix;
     ring = core_ring == control_values::ring_on;
+}
+
+void PanelState::set_units(const UnitList& units, int driven) {
+    unit_count = units.count();
+    const bool held = driven >= 0 && driven < unit_count;
+    unit = held ? unit_text::shown(units[driven].id) : QString();
+    unit_number = held ? driven + 1 : 0;
 }
 
 void PanelState::set_status(const DeviceStatus& status) {
@@ -69,9 +64,15 @@ QString PanelState::device() const {
 }
 
 QByteArray PanelState::to_answer() const {
-    QByteArray line = saved ? QByteArrayLiteral("ok ") : QByteArrayLiteral("unsaved ");
+    QByteArray line = !unit_known ? QByteArrayLiteral("unknown ")
+                      : saved     ? QByteArrayLiteral("ok ")
+                                  : QByteArrayLiteral("unsaved ");
     line += word_of(state);
     line += ' ' + QByteArray::number(mix) + (ring ? " 1" : " 0");
+    if (unit_number > 0) {
+        line += " unit=" + QByteArray::number(unit_number) + '/' + QByteArray::number(unit_count) + '/' +
+                unit_word::encode(unit);
+    }
     if (!address.isEmpty()) line += ' ' + address.toUtf8();
     if (state == State::busy) {
         line += ' ' + QByteArray::number(holder_pid < 0 ? 0 : holder_pid);
@@ -81,11 +82,12 @@ QByteArray PanelState::to_answer() const {
 }
 
 std::optional<PanelState> PanelState::from_answer(const QByteArray& line) {
-    const QList<QByteArray> words = line.trimmed().split(' ');
+    QList<QByteArray> words = line.trimmed().split(' ');
     if (words.size() < 4) return std::nullopt;
     PanelState state;
-    if (words.at(0) != "ok" && words.at(0) != "unsaved") return std::nullopt;
-    state.saved = words.at(0) == "ok";
+    if (words.at(0) != "ok" && words.at(0) != "unsaved" && words.at(0) != "unknown") return std::nullopt;
+    state.saved = words.at(0) != "unsaved";
+    state.unit_known = words.at(0) != "unknown";
     bool known = false;
     for (const auto& [value, word] : state_words) {
         if (words.at(1) == word) {
@@ -99,6 +101,10 @@ std::optional<PanelState> PanelState::from_answer(const QByteArray& line) {
         return std::nullopt;
     }
     state.ring = words.at(3) == "1";
+    if (words.size() > 4 && words.at(4).startsWith("unit=")) {
+        if (!state.read_unit(words.at(4).mid(5))) return std::nullopt;
+        words.removeAt(4);
+    }
     if (state.state != State::busy) {
         if (words.size() > 5) return std::nullopt;
         if (words.size() == 5) state.address = QString::fromUtf8(words.at(4));
@@ -113,14 +119,26 @@ std::optional<PanelState> PanelState::from_answer(const QByteArray& line) {
     return state;
 }
 
+bool PanelState::read_unit(const QByteArray& word) {
+    const QList<QByteArray> parts = word.split('/');
+    if (parts.size() != 3) return false;
+    bool numbers = false;
+    unit_number = parts.at(0).toInt(&numbers);
+    if (!numbers) return false;
+    unit_count = parts.at(1).toInt(&numbers);
+    const std::optional<QString> id = unit_word::decode(parts.at(2));
+    if (!numbers || !id || unit_number < 1 || unit_number > unit_count) return false;
+    unit = *id;
+    return true;
+}
+
 QString PanelState::text() const {
     const QString ring_word =
         ring ? QCoreApplication::translate("PanelState", "on") : QCoreApplication::translate("PanelState", "off");
+    const QString status = StatusLine::with_unit(StatusLine::text_of(state, address, holder_pid, holder_name), unit,
+                                                 unit_number, unit_count);
     //: %1 is the device's status ("Connected to Velmorant RiffTap Pro (20:0)"), %2 the level (0 to 32), %3 on or off.
-    return QCoreApplication::translate("PanelState", "%1; mix %2; ring %3")
-        .arg(StatusLine::text_of(state, address, holder_pid, holder_name))
-        .arg(mix)
-        .arg(ring_word);
+    return QCoreApplication::translate("PanelState", "%1; mix %2; ring %3").arg(status).arg(mix).arg(ring_word);
 }
 
 QString PanelState::json() const {
@@ -130,10 +148,11 @@ QString PanelState::json() const {
         state == State::busy && holder_pid > 0 && !holder_name.isEmpty()
             ? QStringLiteral("{\"pid\": %1, \"name\": %2}").arg(holder_pid).arg(json_string(holder_name))
             : QStringLiteral("null");
+    const QString unit_value = unit_number > 0 ? json_string(unit) : QStringLiteral("null");
     return QStringLiteral(
-               "{\"connected\": %1, \"device\": %2, \"mix\": %3, \"ring\": %4, \"state\": \"%5\", "
-               "\"holder\": %6}")
-        .arg(connected() ? QLatin1String("true") : QLatin1String("false"), device_value)
+               "{\"connected\": %1, \"device\": %2, \"unit\": %3, \"mix\": %4, \"ring\": %5, \"state\": "
+               "\"%6\", \"holder\": %7}")
+        .arg(connected() ? QLatin1String("true") : QLatin1String("false"), device_value, unit_value)
         .arg(mix)
         .arg(ring ? QLatin1String("true") : QLatin1String("false"), state_name(), holder_value);
 }

@@ -8,10 +8,11 @@
 #include "shell/window/status_line.h"
 
 // The functor of the dialog's `changed()`: owned by the dialog, so it ends
-// with it, and the PanelDialog then reads none.
+// with it, and the PanelDialog then reads none. The status line, also the
+// dialog's, learns first of a change of the units.
 class PanelDialog::Relay final : public Functor {
 public:
-    explicit Relay(PanelDialog* panel) : panel_(panel) {}
+    Relay(PanelDialog* panel, StatusLine* status_line) : panel_(panel), status_line_(status_line) {}
     Relay(const Relay&) = delete;
     Relay& operator=(const Relay&) = delete;
     ~Relay() override {
@@ -20,23 +21,27 @@ public:
 
     void invoke(int value) override {
         static_cast<void>(value);
+        if (status_line_ != nullptr) status_line_->units_changed();
         if (panel_ != nullptr) emit panel_->changed();
     }
 
 private:
     QPointer<PanelDialog> panel_;
+    StatusLine* status_line_;
 };
 
-PanelDialog::PanelDialog(MainDialog& dialog, QObject* parent) : QObject(parent), dialog_(&dialog) {
-    dialog.changed().set_functor(std::make_unique<Relay>(this));
+PanelDialog::PanelDialog(MainDialog& dialog, StatusLine* status_line, QObject* parent)
+    : QObject(parent), dialog_(&dialog) {
+    dialog.changed().set_functor(std::make_unique<Relay>(this, status_line));
 }
 
 std::unique_ptr<DialogWindow> PanelDialog::make(platform::ViewRef host) {
     auto dialog = std::make_unique<MainDialog>();
     dialog->host = host;
     QWidget* const view = platform::qt::widget(host);
-    StatusLine::attach(*dialog, view);
-    if (view != nullptr) new PanelDialog(*dialog, view);  // a child of the host view, which deletes it
+    StatusLine* const status_line = StatusLine::attach(*dialog, view);
+    // A child of the host view, which deletes it.
+    if (view != nullptr) new PanelDialog(*dialog, status_line, view);
     return dialog;
 }
 

@@ -9,6 +9,7 @@
 
 class MainDialog;
 class QWidget;
+class StatusLine;
 
 // The panel's MainDialog, typed, for what drives the panel from outside its
 // window (PanelControl): `make`, the factory both host views are given, makes
@@ -37,7 +38,7 @@ signals:
 private:
     class Relay;
 
-    PanelDialog(MainDialog& dialog, QObject* parent);
+    PanelDialog(MainDialog& dialog, StatusLine* status_line, QObject* parent);
 
     MainDialog* dialog_;
 };

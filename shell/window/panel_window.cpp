@@ -23,6 +23,7 @@
 #include "shell/window/legible_ticks.h"
 #include "shell/window/panel_dialog.h"
 #include "shell/window/panel_icon_pixels.h"
+#include "shell/window/unit_menu.h"
 
 namespace {
 
@@ -203,6 +204,8 @@ void finish_panel_window(QWidget* window) {
     follow_the_level(window);
     focus_the_slider(window);
     give_mnemonics(window);
+    // After the mnemonics: its items come and go, and an id is no mnemonic.
+    UnitMenu::attach(window);
     fade_disabled_controls(window);
     fix_the_size(window);
     const QIcon icon = panel_icon();

@@ -8,6 +8,8 @@
 //   slider's value as the user moves it, and as a change from outside the
 //   window does (PanelDialog::changed); screen readers take the slider's
 //   name from its accessible name and its value from the slider;
+// - the Unit menu lists the units while more than one is present, to choose
+//   the one driven (UnitMenu);
 // - every menu of the menu bar and every item of a menu gets a mnemonic
 //   (Alt and the underlined letter) unless its title has one, choosing the
 //   first letter not taken in its menu, or in the window for the menu bar;

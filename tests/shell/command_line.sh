@@ -93,6 +93,14 @@ usage_error "a value given twice" "--mix is given more than once" -- --mix 12 --
 usage_error "a value given twice, spelt apart" "--ring is given more than once" -- --ring on --ring=on
 usage_error "a flag given twice" "--status is given more than once" -- --status --status
 usage_error "a short and a long name" "--help is given more than once" -- -h --help
+# --device names one unit, and --list lists them all: neither goes with what
+# would make the other meaningless.
+usage_error "an empty unit" "--device takes the id of a unit, as --list shows it, not ''" -- --device ''
+usage_error "a unit given twice" "--device is given more than once" -- --device A --device=B --mix 1
+usage_error "a list and a change" "--list does not go with --mix, --ring, --status, --quit or --device" -- --list --mix 1
+usage_error "a list of a unit" "--list does not go with --mix, --ring, --status, --quit or --device" -- --list --device A
+usage_error "a unit to quit" "--device does not go with --quit or --autostart" -- --device A --quit
+usage_error "JSON of nothing" "--json goes with --status or --list" -- --json
 # Values match whatever their case; none of these starts a panel (the ring
 # is on until a setting says otherwise).
 check "a value in capitals" 0 stdout "; ring off$" -- --ring TOGGLE --status

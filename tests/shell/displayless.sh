@@ -25,7 +25,7 @@ source "$(dirname "$0")/../support/panel_cases.sh"
 
 # No device here: whatever the state (no-sequencer, or looking where a
 # sequencer is loaded), no holder.
-json() { printf '{"connected": false, "device": null, "mix": %s, "ring": %s, "state": "' "$1" "$2"; }
+json() { printf '{"connected": false, "device": null, "unit": null, "mix": %s, "ring": %s, "state": "' "$1" "$2"; }
 bus_mix() {
   gdbus call --session --dest io.github.rifftap.panel --object-path /io/github/rifftap/panel \
     --method org.freedesktop.DBus.Properties.Get io.github.rifftap.panel.Panel Mix 2>/dev/null

@@ -13,6 +13,9 @@
 #                 every change, seen by gdbus monitor; a Mix out of range
 #                 answers InvalidArgs; read-only properties stay so; an
 #                 unknown method answers UnknownMethod naming it
+#   no unit       --list prints nothing, with and without a panel; Units
+#                 and Unit read empty; a unit that is not there is refused
+#                 (exit 1, InvalidArgs) and changes nothing
 #   bad usage     --mix 33, --ring maybe: exit 2 and nothing changed
 #   a hostile     a client that sends nothing, one that sends garbage and
 #   client        one a line too long delay no request (hostile_clients.py)
@@ -20,6 +23,9 @@
 #                 place): exit status 1, with and without a panel
 #   --quit        the panel saves and exits 0
 #   no bus        the panel runs and takes commands; it says so once
+#   --device      alone, with no panel: an unknown unit starts nothing; a
+#                 unit with stored values is chosen and the panel starts
+#                 with them
 # Waits are for events (a socket file, an exit, a line), each bounded by 10 s.
 set -u
 panel=${1:?usage: panel_control.sh PANEL HOSTILE_CLIENTS_PY}
@@ -46,7 +52,7 @@ seq_state=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" --stat
 [ "$seq_state" = no-sequencer ] || [ "$seq_state" = looking ] ||
   fail "no panel: --status --json gives the state '$seq_state'"
 json() {
-  printf '{"connected": false, "device": null, "mix": %s, "ring": %s, "state": "%s", "holder": null}' \
+  printf '{"connected": false, "device": null, "unit": null, "mix": %s, "ring": %s, "state": "%s", "holder": null}' \
     "$1" "$2" "$seq_state"
 }
 
@@ -78,6 +84,17 @@ status=$?
   fail "no panel, an unwritable settings file: exit status $status, $(cat "$work/command.err")"
 rmdir "$conf"
 mv "$work/conf.kept" "$conf"
+# No unit here: an empty list, and a unit named that is not there changes
+# nothing (exit 1, saying that none is present).
+offline() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$panel" "$@"; }
+if [ -n "$(offline --list)" ] || [ "$(offline --list --json)" != "[]" ]; then
+  fail "no panel: --list printed '$(offline --list)', --list --json '$(offline --list --json)'"
+fi
+offline --device RTP0009 --mix 3 >/dev/null 2>"$work/command.err"
+status=$?
+[ "$status" -eq 1 ] && grep -q "no unit RTP0009 is known, and none is present" "$work/command.err" ||
+  fail "no panel, an unknown unit: exit status $status, $(cat "$work/command.err")"
+[ "$(value mix)" = 7 ] || fail "no panel: an unknown unit changed the level to $(value mix)"
 
 # --- a running panel
 gdbus monitor --session --dest io.github.rifftap.panel >"$work/monitor.out" 2>&1 &
@@ -146,6 +163,20 @@ set_property Connected '<true>' | grep -q Error || fail "Set Connected was not r
 [ "$(property Device) $(property Connected)" = "(<''>,) (<false>,)" ] ||
   fail "Device and Connected read $(property Device) $(property Connected)"
 gdbus introspect "${bus[@]}" | grep -q "readwrite i Mix" || fail "the interface is not introspectable"
+# No unit here: the running panel lists none, on the socket and on the bus,
+# and a unit that is not there changes nothing, whoever names it.
+if [ -n "$("$panel" --list)" ] || [ "$("$panel" --list --json)" != "[]" ]; then
+  fail "a panel without a unit: --list printed '$("$panel" --list)', --list --json '$("$panel" --list --json)'"
+fi
+[ "$(property Units) $(property Unit)" = "(<@as []>,) (<''>,)" ] ||
+  fail "Units and Unit read $(property Units) $(property Unit)"
+"$panel" --device RTP0009 --mix 3 >/dev/null 2>"$work/command.err"
+status=$?
+[ "$status" -eq 1 ] && grep -q "no unit RTP0009 is known, and none is present" "$work/command.err" ||
+  fail "a panel, an unknown unit: exit status $status, $(cat "$work/command.err")"
+set_property Unit "<'RTP0009'>" | grep -q org.freedesktop.DBus.Error.InvalidArgs || fail "Set Unit RTP0009 was not InvalidArgs"
+set_property Unit "<''>" | grep -q org.freedesktop.DBus.Error.InvalidArgs || fail "Set Unit '' was not InvalidArgs"
+[ "$(property Mix) $(value mix)" = "(<17>,) 17" ] || fail "an unknown unit changed the level"
 # Each error names what is wrong: a method the interface does not have, a
 # Properties method called the wrong way, an interface the object does not
 # have; the panel goes on answering.
@@ -232,6 +263,29 @@ else
     fail "no bus ($no_bus): the panel did not say so exactly once: $(cat "$work/panel.err")"
 fi
 done
+
+# --device alone with no panel running: a unit that is nowhere starts
+# nothing; one known by its stored values alone (as a panel that drove two
+# units leaves them) is chosen, and the panel starts with its values, to
+# drive it when it comes.
+printf '[General]\ngeneral_unit=RTP0001\nmix=7\nring=0\nunit=RTP0001\n\n[unit.RTP0002]\nmix=3\nring=1\n' >"$conf"
+"$panel" --device RTP0009 >/dev/null 2>"$work/launch.err"
+status=$?
+if [ "$status" -ne 1 ] || ! grep -q "no unit RTP0009 is known" "$work/launch.err" || [ -e "$socket" ]; then
+  fail "--device RTP0009 with no panel: exit status $status, $(cat "$work/launch.err")"
+fi
+"$panel" --device RTP0002 >/dev/null 2>"$work/panel.err" &
+panel_pid=$!
+pids+=("$panel_pid")
+if ! wait_until test -S "$socket"; then
+  fail "--device RTP0002 with no panel: no panel started: $(cat "$work/panel.err")"
+else
+  answer=$("$panel" --status --json)
+  [ "$answer" = "$(json 3 true)" ] || fail "--device RTP0002 with no panel: the panel started with $answer"
+  grep -qx "unit=RTP0002" "$conf" || fail "--device RTP0002 with no panel: the choice is not kept: $(cat "$conf")"
+  "$panel" --quit >/dev/null 2>&1 || fail "--device RTP0002 with no panel: --quit failed"
+  wait_until exited "$panel_pid" || fail "--device RTP0002 with no panel: the panel still runs 10 s after --quit"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"

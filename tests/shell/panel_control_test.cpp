@@ -17,6 +17,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
 
 #include <memory>
@@ -34,6 +35,7 @@
 #include "shell/window/native_view.h"
 #include "shell/window/panel_dialog.h"
 #include "shell/window/panel_window.h"
+#include "shell/window/status_label.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/panel_window_loader.h"
 #include "tests/support/repeated.h"
@@ -50,6 +52,34 @@ constexpr const char* ring_on = "B0 0C 03";
 
 std::optional<std::int32_t> saved(const char* key) {
     return QtPreferences::shared().int_value(QString::fromLatin1(key));
+}
+
+// What the in-memory MIDI system sent to `destination` alone.
+test_support::Messages sent_to(MIDIEndpointRef destination) {
+    const std::vector<std::string> messages = memory::midi_sent_messages();
+    test_support::Messages to_it;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (memory::midi_sent()[i].destination == destination) to_it.push_back(messages[i]);
+    }
+    return to_it;
+}
+
+// A unit of the device: a destination with the device's name and an id.
+MIDIEndpointRef add_unit(const char* id, const char* address) {
+    const MIDIEndpointRef unit = memory::midi_add_destination(device_name);
+    memory::midi_set_unit(unit, id, kUnitIDSerialNumber);
+    memory::midi_set_address(unit, address);
+    return unit;
+}
+
+void write_settings(const QByteArray& text) {
+    const QString path = QtPreferences::default_path().path;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QtPreferences::reset_shared();
 }
 
 }  // namespace
@@ -78,6 +108,8 @@ private slots:
     void the_bus_sets_and_refuses_values_and_tells_every_change();
     void with_no_panel_the_stored_values_are_read_as_the_window_reads_them();
     void once_the_window_has_closed_a_request_changes_nothing();
+    void each_way_in_chooses_among_several_units();
+    void with_no_panel_a_unit_is_chosen_or_refused();
 
 private:
     void open_panel();
@@ -160,6 +192,9 @@ void PanelControlTest::requests_move_the_controls_and_send_exactly_their_message
         const QByteArray answer = control_->answer(step.line);
         PanelState expected;
         expected.state = DeviceStatus::State::connected;
+        expected.unit = QStringLiteral("destination 0");
+        expected.unit_number = 1;
+        expected.unit_count = 1;
         expected.mix = step.mix;
         expected.ring = step.ring;
         QCOMPARE(answer, expected.to_answer());
@@ -237,17 +272,25 @@ void PanelControlTest::the_bus_sets_and_refuses_values_and_tells_every_change() 
     tick();
 
     const QString device_text = QString::fromLatin1(device_name);
+    // A destination without an id of its own is named by its place.
+    const QString unit = QStringLiteral("destination 0");
     const QList<QVariantMap> expected = {
         {{QStringLiteral("Connected"), true},
          {QStringLiteral("Device"), device_text},
-         {QStringLiteral("State"), QStringLiteral("connected")}},
+         {QStringLiteral("State"), QStringLiteral("connected")},
+         {QStringLiteral("Units"), QStringList{unit}},
+         {QStringLiteral("Unit"), unit}},
         {{QStringLiteral("Mix"), 9}},
         {{QStringLiteral("Ring"), false}},
         {{QStringLiteral("Mix"), 10}},
         {{QStringLiteral("Connected"), false},
          {QStringLiteral("Device"), QString()},
-         {QStringLiteral("State"), QStringLiteral("looking")}},
-        {{QStringLiteral("State"), QStringLiteral("busy")}},
+         {QStringLiteral("State"), QStringLiteral("looking")},
+         {QStringLiteral("Units"), QStringList()},
+         {QStringLiteral("Unit"), QString()}},
+        {{QStringLiteral("State"), QStringLiteral("busy")},
+         {QStringLiteral("Units"), QStringList{unit}},
+         {QStringLiteral("Unit"), unit}},
     };
     QVERIFY(test_support::wait_for_event([&] { return recorder.changes.size() >= expected.size(); }));
     QCOMPARE(recorder.changes, expected);
@@ -295,6 +338,132 @@ void PanelControlTest::once_the_window_has_closed_a_request_changes_nothing() {
     memory::midi_clear_sent();
     QCOMPARE(control_->answer("control mix=5"), QByteArray("ok none 0 0\n"));
     QVERIFY(memory::midi_sent_messages().empty());
+}
+
+// Two units: the first found is driven; the socket, the Unit menu and the bus
+// each switch to the other, which gets the full resynchronisation to its own
+// values while the one left gets nothing; the status line and the menu
+// follow, and with one unit left both are as they are with one unit.
+void PanelControlTest::each_way_in_chooses_among_several_units() {
+    write_settings("[General]\nmix=12\nring=1\n");
+    const MIDIEndpointRef first = add_unit("RTP0001", "20:0");
+    const MIDIEndpointRef second = add_unit("RTP0002", "24:0");
+    open_panel();
+    QVERIFY(test_support::wait_for_event([this] { return bus_->registered(); }));
+    auto* status_line = window_->findChild<StatusLabel*>(QStringLiteral("statusLine"));
+    auto* menu = window_->findChild<QMenu*>(QStringLiteral("menuUnit"));
+    QVERIFY(status_line != nullptr && menu != nullptr);
+    const auto checked = [menu] {
+        QStringList ids;
+        for (const QAction* item : menu->actions()) {
+            if (item->isChecked()) ids << item->text();
+        }
+        return ids;
+    };
+    QCOMPARE(status_line->status(),
+             QStringLiteral("Connected to Velmorant RiffTap Pro (20:0) \u2014 RTP0001, 1 of 2 units"));
+    QVERIFY(menu->menuAction()->isVisible());
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(checked(), QStringList{QStringLiteral("RTP0001")});
+    memory::midi_clear_sent();
+
+    QCOMPARE(control_->answer("control unit=RTP0002 mix=5"), QByteArray("ok connected 5 1 unit=2/2/RTP0002 24:0\n"));
+    QCOMPARE(sent_to(second), repeated({{step_down, 32}, {step_up, 5}, {ring_on, 1}}));
+    QVERIFY(sent_to(first).empty());
+    QCOMPARE(slider_->value(), 5);
+    QCOMPARE(checked(), QStringList{QStringLiteral("RTP0002")});
+    QCOMPARE(status_line->status(),
+             QStringLiteral("Connected to Velmorant RiffTap Pro (24:0) \u2014 RTP0002, 2 of 2 units"));
+    memory::midi_clear_sent();
+
+    // The menu back to the first: its own level, and nothing to the second.
+    menu->actions().constFirst()->trigger();
+    QCOMPARE(sent_to(first), repeated({{step_down, 32}, {step_up, 12}, {ring_on, 1}}));
+    QVERIFY(sent_to(second).empty());
+    QCOMPARE(slider_->value(), 12);
+    QCOMPARE(checked(), QStringList{QStringLiteral("RTP0001")});
+    memory::midi_clear_sent();
+
+    // The bus, then a unit that is nowhere: refused, and nothing changes.
+    QDBusConnection observer = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("observer"));
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(QLatin1String(DBusInterface::service), QLatin1String(DBusInterface::path),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QLatin1String(DBusInterface::interface) << QStringLiteral("Units");
+    QDBusPendingCall units = observer.asyncCall(get, 10000);
+    QVERIFY(QTest::qWaitFor([&units] { return units.isFinished(); }, 10000));
+    QCOMPARE(units.reply().arguments().constFirst().value<QDBusVariant>().variant().toStringList(),
+             QStringList({QStringLiteral("RTP0001"), QStringLiteral("RTP0002")}));
+    QCOMPARE(set("Unit", QStringLiteral("RTP0002")).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(slider_->value(), 5);
+    QCOMPARE(sent_to(second), repeated({{step_down, 32}, {step_up, 5}, {ring_on, 1}}));
+    memory::midi_clear_sent();
+    QCOMPARE(set("Unit", QStringLiteral("RTP0009")).errorName(),
+             QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    QCOMPARE(control_->answer("control unit=RTP0009 mix=20").left(8), QByteArray("unknown "));
+    QCOMPARE(slider_->value(), 5);
+    QVERIFY(memory::midi_sent_messages().empty());
+
+    // The unit driven goes: the panel waits for it, and says so; the menu
+    // offers the one left, which then gets its own level.
+    memory::midi_remove_destination(second);
+    tick();
+    QVERIFY(memory::midi_sent_messages().empty());
+    QCOMPARE(status_line->status(), QStringLiteral("Looking for Velmorant RiffTap Pro\u2026 \u2014 RTP0002, the "
+                                                   "unit chosen, is not present"));
+    QVERIFY(menu->menuAction()->isVisible());
+    QCOMPARE(menu->actions().size(), 1);
+    QVERIFY(checked().isEmpty());
+    menu->actions().constFirst()->trigger();
+    QCOMPARE(sent_to(first), repeated({{step_down, 32}, {step_up, 12}, {ring_on, 1}}));
+    QCOMPARE(slider_->value(), 12);
+    // One unit, driven: the window is as with one unit.
+    QVERIFY(!menu->menuAction()->isVisible());
+    QCOMPARE(status_line->status(), QStringLiteral("Connected to Velmorant RiffTap Pro (20:0)"));
+}
+
+// With no panel, a request that names a unit drives and remembers it, and
+// one that names a unit that is nowhere changes nothing and says which are
+// present.
+void PanelControlTest::with_no_panel_a_unit_is_chosen_or_refused() {
+    write_settings("[General]\nmix=12\nring=1\n");
+    const MIDIEndpointRef first = add_unit("RTP0001", "20:0");
+    const MIDIEndpointRef second = add_unit("RTP0002", "24:0");
+    const QByteArray before = [] {
+        QFile file(QtPreferences::default_path().path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    ControlRequest unknown;
+    QVERIFY(unknown.set_unit(QStringLiteral("RTP0009")));
+    QVERIFY(unknown.set_mix(QStringLiteral("3")));
+    QString error;
+    QVERIFY(!OfflineControl::apply(unknown, &error).has_value());
+    QCOMPARE(error, QStringLiteral("no unit RTP0009 is known; the units present are RTP0001, RTP0002"));
+    QVERIFY(memory::midi_sent_messages().empty());
+    QFile file(QtPreferences::default_path().path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+
+    ControlRequest choose;
+    QVERIFY(choose.set_unit(QStringLiteral("RTP0002")));
+    QVERIFY(choose.set_mix(QStringLiteral("5")));
+    UnitListing listing;
+    const std::optional<PanelState> chosen = OfflineControl::apply(choose, &error, &listing);
+    QVERIFY2(chosen.has_value(), qPrintable(error));
+    QCOMPARE(chosen->unit, QStringLiteral("RTP0002"));
+    QCOMPARE(chosen->mix, 5);
+    QCOMPARE(sent_to(second), repeated({{step_down, 32}, {step_up, 5}, {ring_on, 1}}));
+    QVERIFY(sent_to(first).empty());
+    QCOMPARE(listing.units.size(), 2);
+
+    // Remembered: the next command drives it, and the first kept its level.
+    const std::optional<PanelState> again = OfflineControl::apply(ControlRequest(), &error, &listing);
+    QVERIFY2(again.has_value(), qPrintable(error));
+    QCOMPARE(again->unit, QStringLiteral("RTP0002"));
+    QCOMPARE(listing.text(), QStringLiteral("RTP0001\t20:0\nRTP0002\t24:0\t*\n"));
+    QCOMPARE(saved("mix"), 12);
 }
 
 QTEST_MAIN(PanelControlTest)
