@@ -3,7 +3,8 @@
 // with the device on the in-memory MIDI system, into
 // FOLDER/panel-waitingSUFFIX.png (no device yet) and
 // FOLDER/panel-connectedSUFFIX.png (the device found at "129:0", where the
-// sequencer puts rifftap-emulator's client when the panel's came first).
+// sequencer puts rifftap-emulator's client when the panel's came first) and
+// FOLDER/panel-two-unitsSUFFIX.png (a second unit beside it).
 // For the README; not a test. Runs on any Qt platform: on X11 with a window
 // manager the pictures are taken from the screen, the window's decorations
 // included; elsewhere (offscreen) the window draws itself without them. Its
@@ -79,8 +80,17 @@ int main(int argc, char** argv) {
 
     auto* host = qobject_cast<NativeView*>(qobject_cast<QMainWindow*>(window.get())->centralWidget());
     auto& dialog = static_cast<MainDialog&>(*host->dialog());
-    memory::midi_set_address(memory::midi_add_destination(device_name), "129:0");
+    const MIDIEndpointRef first = memory::midi_add_destination(device_name);
+    memory::midi_set_address(first, "129:0");
     host->timer_thunk(dialog.poll_timer().timer());
     saved = save_picture(*window, folder.filePath(QStringLiteral("panel-connected%1.png").arg(suffix))) && saved;
+
+    // A second unit of the same name: the Unit menu and the status line say which one is driven.
+    memory::midi_set_unit(first, "RTP0001", kUnitIDSerialNumber);
+    const MIDIEndpointRef second = memory::midi_add_destination(device_name);
+    memory::midi_set_address(second, "133:0");
+    memory::midi_set_unit(second, "RTP0002", kUnitIDSerialNumber);
+    host->timer_thunk(dialog.poll_timer().timer());
+    saved = save_picture(*window, folder.filePath(QStringLiteral("panel-two-units%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;
 }
