@@ -249,6 +249,7 @@ fi
 console=$work/console.log
 echo "Booting $vmlinuz (${accel[1]%%,*}, $cpus cpu), limit ${timeout_s} s"
 set +e
+started_s=$SECONDS
 # Line by line, so that a long soak shows its progress.
 timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 "${accel[@]}" -m "$memory_mb" -smp "$cpus" \
   -nic none -display none -monitor none -serial stdio -no-reboot \
@@ -257,7 +258,12 @@ timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 "${accel[@]}" -m "$memor
 status=${PIPESTATUS[0]}
 set -e
 
-[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the guest did not finish within ${timeout_s} s (console: $console)"
+# timeout answers 124, or 137 once it had to kill; 137 sooner is qemu killed
+# by someone else (the kernel's OOM killer on a crowded host).
+[ "$status" -ne 124 ] || fail "the guest did not finish within ${timeout_s} s (console: $console)"
+[ "$status" -ne 137 ] || [ $((SECONDS - started_s)) -lt "$timeout_s" ] ||
+  fail "the guest did not finish within ${timeout_s} s (console: $console)"
+[ "$status" -ne 137 ] || fail "qemu was killed (SIGKILL) after $((SECONDS - started_s)) s, before the limit: the host out of memory? (console: $console)"
 [ "$status" -eq 0 ] || fail "qemu exited with status $status (console: $console)"
 grep -q '^RIFFTAP-VM DONE' "$console" || fail "the guest stopped before running every script (console: $console)"
 if grep '^RIFFTAP-VM FAIL' "$console" >&2; then fail "see the failures above (console: $console)"; fi
