@@ -128,13 +128,14 @@ check_drives_device() {
 # check_not_delivered WHAT: nothing reached the decoy, nor PipeWire's bridge
 # from the panel's port while it runs (pw-mididump prints what the bridge
 # passes on from there): pw-mididump printed no more than the $dump_lines
-# lines of the message that showed it prints at all.
+# lines of the messages that showed it prints at all (none before it ends).
 check_not_delivered() {
   [ ! -s decoy.out ] || fail "$1: the client Decoy, whose port is named \"$device_name\", received: $(head -n 3 decoy.out)"
   [ "$(grep -c . mididump.log)" -eq "$dump_lines" ] ||
     fail "$1: PipeWire's bridge passed on: $(sed -n "$((dump_lines + 1)),$((dump_lines + 3))p" mididump.log)"
 }
 
+dump_lines=0
 write_settings 12 1
 : >expected
 # JACK's shared memory, which the guest's init does not mount; a2jmidid
@@ -192,13 +193,6 @@ wait_until "PipeWire made no sequencer client PipeWire-RT-Event" \
 bridge=$(client_id PipeWire-RT-Event User)
 wait_until "PipeWire's bridge (client $bridge) is not subscribed to the device" \
   subscribed_both "$bridge"
-# pw-mididump really prints what the bridge passes on, or check_not_delivered
-# would prove nothing: one controller change sent straight to Midi Through's
-# port, which the bridge reads, comes out of it.
-seq_flood outsider "Midi Through" 1 1000 1 2>through.err || fail "cannot send to Midi Through: $(cat through.err)"
-wait_until "pw-mididump printed nothing of what was sent to Midi Through's port" test -s mididump.log
-dump_lines=$(grep -c . mididump.log)
-echo "pw-mididump prints what the bridge passes on: a controller change sent to Midi Through's port"
 
 jackd --no-realtime -d dummy >jackd.log 2>&1 &
 neighbours="$neighbours $!"
@@ -244,9 +238,22 @@ subscribed_both "$bridge" || fail "PipeWire's bridge is no longer subscribed aft
 check_not_delivered "after the suspend cycle"
 echo "a suspend cycle beside the bridges: one full resynchronisation"
 
+# pw-mididump really prints what the bridge passes on, or the checks of it
+# proved nothing: controller changes sent straight to Midi Through's port,
+# which the bridge reads, one a try until one comes out of pw-mididump (one
+# sent right after the bridge subscribed was lost once, on a busy host).
+# Those are then the lines of its log that the later checks allow.
+shows_through() {
+  seq_flood outsider "Midi Through" 1 1000 1 2>through.err || fail "cannot send to Midi Through: $(cat through.err)"
+  test -s mididump.log
+}
+wait_until "pw-mididump printed nothing of what was sent to Midi Through's port" shows_through
+echo "pw-mididump prints what the bridge passes on: a controller change sent to Midi Through's port"
+
 # The bridges stop: then only the panel's connection is left on the device's port.
 end_neighbours
 wait_until "the bridges' clients are still listed" bridges_gone
+dump_lines=$(grep -c . mididump.log)
 bridge="" a2j=""
 echo "PipeWire, WirePlumber, pw-mididump, a2jmidid, jackd and the session bus stopped; the device's port: $(client_section "$device_name" | grep -E 'Connect' | tr -s ' ')"
 replug "the replug after the bridges stopped"
