@@ -14,6 +14,9 @@
 # subscription left. A replug powers the device's USB port off and on: the
 # gadget stays bound, so its reader keeps reading, and the bridges never race
 # it for the gadget's own raw MIDI device (as they would at each bind).
+# The same with Debian 12's PipeWire 0.3 and WirePlumber 0.4 and with Debian
+# 13's PipeWire 1.4 and WirePlumber 0.5, which differ in their configuration
+# and in the names of the bridge's PipeWire ports.
 work=/tmp/usb_pipewire
 . /tests/lib/panel_lib.sh
 . /tests/lib/gadget_lib.sh
@@ -22,7 +25,7 @@ decoy_pid="" made_passwd="" usb_port=""
 # Once the neighbours have ended: their logs, then the decoy ends, the
 # device's port is powered again and the device unplugged.
 end_all() {
-  for _log in dbus.log pipewire.log wireplumber.log mididump.log jackd.log a2jmidid.log decoy.err; do
+  for _log in dbus.log pipewire.log wireplumber.log mididump.log through.err jackd.log a2jmidid.log decoy.err; do
     [ ! -s "$_log" ] || { echo "$_log:"; tail -n 20 "$_log"; }
   done
   echo "/proc/asound/seq/clients:"
@@ -66,6 +69,15 @@ subscribed_both() {
 # reads_from_device CLIENT: CLIENT's port 0 gets what the device's port sends.
 reads_from_device() {
   client_section "$device_name" | grep -qE "Connecting To:.*[ ,]$1:0([^0-9]|\$)"
+}
+
+# bridge_capture_port CLIENT: the bridge's PipeWire port that carries what
+# CLIENT's first readable sequencer port sends. PipeWire 0.3 names it
+# "Midi-Bridge:CLIENT:(capture_0) PORT"; 1.x names it after the client and
+# the rest of the port's name, "Midi-Bridge:CLIENT Port-0 (capture)" for
+# Midi Through's "Midi Through Port-0".
+bridge_capture_port() {
+  pw-link -o 2>/dev/null | grep -m 1 -E "^Midi-Bridge:$1(:\\(capture_[0-9]+\\) .*|.* \\(capture\\))\$"
 }
 
 bridges_gone() { ! grep -qE '"(PipeWire-System|PipeWire-RT-Event|a2jmidid)"' /proc/asound/seq/clients; }
@@ -115,12 +127,15 @@ check_drives_device() {
 
 # check_not_delivered WHAT: nothing reached the decoy, nor PipeWire's bridge
 # from the panel's port while it runs (pw-mididump prints what the bridge
-# passes on from there).
+# passes on from there): pw-mididump printed no more than the $dump_lines
+# lines of the messages that showed it prints at all (none before it ends).
 check_not_delivered() {
   [ ! -s decoy.out ] || fail "$1: the client Decoy, whose port is named \"$device_name\", received: $(head -n 3 decoy.out)"
-  [ ! -s mididump.log ] || fail "$1: PipeWire's bridge passed on: $(head -n 3 mididump.log)"
+  [ "$(grep -c . mididump.log)" -eq "$dump_lines" ] ||
+    fail "$1: PipeWire's bridge passed on: $(sed -n "$((dump_lines + 1)),$((dump_lines + 3))p" mididump.log)"
 }
 
+dump_lines=0
 write_settings 12 1
 : >expected
 # JACK's shared memory, which the guest's init does not mount; a2jmidid
@@ -129,11 +144,18 @@ mkdir -p /dev/shm
 grep -q ' /dev/shm ' /proc/mounts || mount -t tmpfs shm /dev/shm || fail "cannot mount /dev/shm"
 export HOME=$work
 # WirePlumber's Bluetooth monitor wants logind and the system bus: off, in
-# the form of WirePlumber 0.4 (Debian 12) and of 0.5 (Debian 13).
-mkdir -p "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d" "$XDG_CONFIG_HOME/wireplumber/wireplumber.conf.d"
-echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua"
-printf 'wireplumber.profiles = {\n  main = {\n    monitor.bluez = disabled\n    monitor.bluez-midi = disabled\n  }\n}\n' \
-  >"$XDG_CONFIG_HOME/wireplumber/wireplumber.conf.d/80-no-bluetooth.conf"
+# the form the installed WirePlumber reads. 0.4 (Debian 12) reads Lua files
+# (its own configuration has bluetooth.lua.d), 0.5 (Debian 13) SPA-JSON in
+# wireplumber.conf.d, where a profile's features can be disabled, and warns
+# about any Lua file it finds.
+if [ -d /usr/share/wireplumber/bluetooth.lua.d ]; then
+  mkdir -p "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d"
+  echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua"
+else
+  mkdir -p "$XDG_CONFIG_HOME/wireplumber/wireplumber.conf.d"
+  printf 'wireplumber.profiles = {\n  main = {\n    monitor.bluez = disabled\n    monitor.bluez-midi = disabled\n  }\n}\n' \
+    >"$XDG_CONFIG_HOME/wireplumber/wireplumber.conf.d/80-no-bluetooth.conf"
+fi
 
 # The device first: a bridge started before would take the gadget's own raw
 # MIDI device, which the reader holds from the bind on.
@@ -159,7 +181,7 @@ neighbours="$neighbours $!"
 wait_until "PipeWire made no socket" test -S "$XDG_RUNTIME_DIR/pipewire-0"
 wireplumber >wireplumber.log 2>&1 &
 neighbours="$neighbours $!"
-through_port() { pw-link -o 2>/dev/null | grep -m 1 '^Midi-Bridge:Midi Through:.*capture'; }
+through_port() { bridge_capture_port "Midi Through"; }
 wait_until "WirePlumber made no MIDI bridge with Midi Through's port" through_port
 pw-mididump >mididump.log 2>&1 &
 neighbours="$neighbours $!"
@@ -195,7 +217,7 @@ check_drives_device "at start"
 check_not_delivered "at start"
 # The bridge's port for the panel's own, which the bridge subscribed to:
 # from now on pw-mididump shows whatever the panel sends to the bridge.
-panel_port() { pw-link -o 2>/dev/null | grep -m 1 '^Midi-Bridge:BrixMidi:.*capture'; }
+panel_port() { bridge_capture_port BrixMidi; }
 wait_until "PipeWire's bridge made no port for the panel's" panel_port
 pw-link "$(panel_port)" midi-dump:input || fail "cannot link the bridge's port for the panel to pw-mididump"
 echo "at start: one full resynchronisation, to the device's own client $device:0 alone"
@@ -216,9 +238,22 @@ subscribed_both "$bridge" || fail "PipeWire's bridge is no longer subscribed aft
 check_not_delivered "after the suspend cycle"
 echo "a suspend cycle beside the bridges: one full resynchronisation"
 
+# pw-mididump really prints what the bridge passes on, or the checks of it
+# proved nothing: controller changes sent straight to Midi Through's port,
+# which the bridge reads, one a try until one comes out of pw-mididump (one
+# sent right after the bridge subscribed was lost once, on a busy host).
+# Those are then the lines of its log that the later checks allow.
+shows_through() {
+  seq_flood outsider "Midi Through" 1 1000 1 2>through.err || fail "cannot send to Midi Through: $(cat through.err)"
+  test -s mididump.log
+}
+wait_until "pw-mididump printed nothing of what was sent to Midi Through's port" shows_through
+echo "pw-mididump prints what the bridge passes on: a controller change sent to Midi Through's port"
+
 # The bridges stop: then only the panel's connection is left on the device's port.
 end_neighbours
 wait_until "the bridges' clients are still listed" bridges_gone
+dump_lines=$(grep -c . mididump.log)
 bridge="" a2j=""
 echo "PipeWire, WirePlumber, pw-mididump, a2jmidid, jackd and the session bus stopped; the device's port: $(client_section "$device_name" | grep -E 'Connect' | tr -s ' ')"
 replug "the replug after the bridges stopped"
