@@ -72,7 +72,7 @@ bool read_small_file(const char* path, char* out, std::size_t capacity) {
 // break, cut to kLineCapacity bytes) until it returns true; false when the
 // file cannot be read or no call returned true.
 template <typename Handler>
-bool find_line(const char* path, Handler&& handle) {
+bool find_line(const char* path, const Handler& handle) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     std::array<char, 1024> chunk{};
@@ -143,7 +143,11 @@ bool is_usb_interface_name(std::string_view name) {
         while (i < name.size() && is_digit(name[i])) ++i;
         return i > start;
     };
-    const auto take = [&](char c) { return i < name.size() && name[i++] == c; };
+    const auto take = [&](char c) {
+        if (i >= name.size() || name[i] != c) return false;
+        ++i;
+        return true;
+    };
     if (!number() || !take('-') || !number()) return false;
     while (i < name.size() && name[i] == '.') {
         ++i;

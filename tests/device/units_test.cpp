@@ -307,6 +307,7 @@ TEST_P(RestartTest, TheRememberedUnitIsDrivenWhateverThePlugOrder) {
     const RestartCase& c = GetParam();
     remember_both(c.chosen);
     std::vector<MIDIEndpointRef> destinations;
+    destinations.reserve(c.plugged.size());
     for (const char* id : c.plugged) destinations.push_back(plug(id));
     MainDialog& panel = open_with_controls();
 
