@@ -13,6 +13,7 @@
 #include "device/main_dialog.h"
 #include "platform/memory/memory_midi.h"
 #include "platform/memory/memory_window.h"
+#include "tests/support/firing_counter.h"
 #include "tests/support/panel_fixture.h"
 
 namespace {
@@ -33,19 +34,6 @@ ControlChange change_of(std::optional<int> mix, bool relative, Ring ring) {
     change.ring = ring;
     return change;
 }
-
-// Counts the firings of a dialog's `changed()`.
-class Counter : public Functor {
-public:
-    explicit Counter(int& count) : count_(count) {}
-    void invoke(int value) override {
-        static_cast<void>(value);
-        ++count_;
-    }
-
-private:
-    int& count_;
-};
 
 bool anything_delivered() {
     const auto& sent = memory::midi_sent();
@@ -72,7 +60,7 @@ protected:
         memory::prefs_store_int("ring", 1);
         memory::midi_add_destination(device_name);
         MainDialog& panel = open_dialog();
-        panel.changed().set_functor(std::make_unique<Counter>(changes));
+        panel.changed().set_functor(std::make_unique<test_support::FiringCounter>(changes));
         memory::midi_clear_sent();
         return panel;
     }
@@ -128,7 +116,7 @@ TEST_F(ApplyChangeTest, AStepAtTheTopSendsNothing) {
 TEST_F(ApplyChangeTest, WhileTheDeviceIsMissingTheValuesChangeAndAreSavedAndItGetsThemWhenItAppears) {
     add_controls();
     MainDialog& panel = open_dialog();
-    panel.changed().set_functor(std::make_unique<Counter>(changes));
+    panel.changed().set_functor(std::make_unique<test_support::FiringCounter>(changes));
 
     const ChangeResult result = panel.apply_change(change_of(7, false, Ring::off));
 

@@ -14,6 +14,7 @@
 #include "platform/memory/memory_midi.h"
 #include "platform/memory/memory_window.h"
 #include "platform/settings_key.h"
+#include "tests/support/firing_counter.h"
 #include "tests/support/panel_fixture.h"
 
 namespace {
@@ -49,19 +50,6 @@ ControlChange drive(const char* id, std::optional<int> level = std::nullopt) {
     return change;
 }
 
-// Counts the firings of a dialog's `changed()`.
-class Counter : public Functor {
-public:
-    explicit Counter(int& count) : count_(count) {}
-    void invoke(int value) override {
-        static_cast<void>(value);
-        ++count_;
-    }
-
-private:
-    int& count_;
-};
-
 class UnitsTest : public test_support::PanelTest {
 protected:
     static MIDIEndpointRef plug(const char* id, UnitIDKind kind = kUnitIDSerialNumber) {
@@ -90,7 +78,7 @@ protected:
     MainDialog& open_with_controls() {
         add_controls();
         MainDialog& panel = open_dialog();
-        panel.changed().set_functor(std::make_unique<Counter>(changes));
+        panel.changed().set_functor(std::make_unique<test_support::FiringCounter>(changes));
         return panel;
     }
 
